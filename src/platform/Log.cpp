@@ -1,0 +1,22 @@
+// Trace output to stderr and an app-installed hook.
+#include "platform/Log.h"
+
+#include <cstdio>
+
+namespace pb {
+namespace {
+std::function<void(const std::string&)>& hook() {
+    static std::function<void(const std::string&)> h;
+    return h;
+}
+bool g_quiet = false;
+}  // namespace
+
+void trace(const std::string& line) {
+    if (!g_quiet) std::fprintf(stderr, "%s\n", line.c_str());
+    if (auto& h = hook()) h(line);
+}
+void setTraceHook(std::function<void(const std::string&)> h) { hook() = std::move(h); }
+void setTraceQuiet(bool quiet) { g_quiet = quiet; }
+
+}  // namespace pb
