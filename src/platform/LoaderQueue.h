@@ -1,0 +1,110 @@
+// A queue of named loads (pictures, XML, text, bytes, sounds) from the app folder, app storage or the web, completing once.
+#pragma once
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/BitmapData.h"
+
+namespace pb {
+
+class Sound;
+class UrlLoader;
+
+/// Frame-thread only. Nothing is called back inside start(): local files are read and decoded in
+/// slices from FrameQueue::drain() (a few milliseconds per frame), web items finish in
+/// WebClient::poll(). The queue completes exactly once per start(), after every item has loaded
+/// or failed; an empty queue completes at the next drain. Items are fixed once started: add()
+/// after start() is refused. Callbacks may dispose or destroy the queue.
+class LoaderQueue {
+public:
+    enum class Kind { Image, Xml, Text, Binary, Sound };
+    /// Where a path is looked up: relative to the application folder, to app storage, or an
+    /// http/https address.
+    enum class Source { App, Storage, Url };
+    enum class State { Waiting, Loaded, Failed };
+
+    struct Item {
+        std::string name, path;
+        Source source = Source::App;
+        Kind kind = Kind::Binary;
+        State state = State::Waiting;
+        std::string error;  ///< why it failed
+        uint64_t bytesLoaded = 0, bytesTotal = 0;
+        // The result, by kind; empty for a failed item.
+        BitmapDataPtr bitmap;
+        std::shared_ptr<pugi::xml_document> xml;
+        std::string text;
+        std::vector<uint8_t> bytes;
+        std::shared_ptr<pb::Sound> sound;
+        /// Called when this item has loaded / has failed.
+        std::function<void(const Item&)> onComplete, onFail;
+    };
+
+    struct Progress {
+        int itemsDone = 0, itemsTotal = 0;
+        /// Bytes of the items so far; a size counts once it is known (files when read, web items as announced).
+        uint64_t bytesLoaded = 0, bytesTotal = 0;
+    };
+
+    /// The app-wide XML reading: comments, processing instructions and whitespace-only text are dropped.
+    static constexpr unsigned xmlParseOptions =
+        pugi::parse_default & ~pugi::parse_comments & ~pugi::parse_pi & ~pugi::parse_ws_pcdata;
+
+    LoaderQueue();
+    /// Stops what is still loading; no callback is called afterwards. Loaded data held elsewhere stays valid.
+    ~LoaderQueue();
+    LoaderQueue(const LoaderQueue&) = delete;
+    LoaderQueue& operator=(const LoaderQueue&) = delete;
+
+    /// Adds an item; null (with a log line) once the queue has started. A later item of the same name
+    /// hides an earlier one in the lookups.
+    Item* add(const std::string& name, Source source, const std::string& path, Kind kind);
+    /// Starts every item; a second call is ignored with a log line.
+    void start();
+
+    /// Called after each item finishes and as web items receive data.
+    std::function<void(const Progress&)> onProgress;
+    /// Called once when every item has loaded or failed.
+    std::function<void()> onComplete;
+
+    Progress progress() const;
+    bool started() const { return started_; }
+    bool complete() const { return completed_; }
+    /// The last item added under `name`, or null.
+    const Item* item(const std::string& name) const;
+    size_t size() const { return slots_.size(); }
+
+    // Results by item name; null for an item that failed, is still loading or was never added.
+    BitmapDataPtr getBitmap(const std::string& name) const;
+    std::shared_ptr<pugi::xml_document> getXml(const std::string& name) const;
+    const std::string* getText(const std::string& name) const;
+    const std::vector<uint8_t>* getBytes(const std::string& name) const;
+    std::shared_ptr<pb::Sound> getSound(const std::string& name) const;
+
+    /// Stops loading, disposes the pixels of every loaded picture and empties the queue (no
+    /// callbacks follow). The queue can then be filled and started again.
+    void dispose();
+
+private:
+    struct Slot;
+    void step();
+    void postStep();
+    void finish(size_t index, bool ok);
+    void finishWeb(size_t index, const std::vector<uint8_t>& bytes);
+    bool decode(Item& item, std::vector<uint8_t>&& bytes);
+    const Item* loaded(const std::string& name) const;
+
+    std::vector<std::unique_ptr<Slot>> slots_;
+    size_t nextLocal_ = 0;  // next slot the local step looks at
+    int done_ = 0;
+    bool started_ = false, completed_ = false;
+    // Renewed by dispose(); posted work and web callbacks of an older run find theirs expired.
+    std::shared_ptr<int> token_;
+};
+
+}  // namespace pb

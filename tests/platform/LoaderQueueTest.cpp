@@ -1,0 +1,351 @@
+// The loader queue: one completion after good, broken and missing items, frame-loop delivery, roots, web items, disposal.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/Files.h"
+#include "platform/FrameQueue.h"
+#include "platform/LoaderQueue.h"
+#include "platform/Log.h"
+#include "platform/Sound.h"
+#include "platform/TestHttpServer.h"
+
+using pb::LoaderQueue;
+using pb::test::pumpFrames;
+using pb::test::pumpFramesUntil;
+using pb::test::TestHttpServer;
+using Kind = LoaderQueue::Kind;
+using Source = LoaderQueue::Source;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> pngBytes(int w, int h, uint32_t argb) { return pb::BitmapData::create(w, h, true, argb)->encodePng(); }
+
+// A short 16-bit mono PCM WAV, which Sound::fromBytes accepts like MP3.
+std::vector<uint8_t> wavBytes() {
+    const uint32_t rate = 8000, samples = 800, dataSize = samples * 2;
+    std::vector<uint8_t> b;
+    auto put = [&](const char* s) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(s[i])); };
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+    put("RIFF"); u32(36 + dataSize); put("WAVE");
+    put("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    put("data"); u32(dataSize);
+    for (uint32_t i = 0; i < samples; ++i) u16(uint16_t((i % 40) < 20 ? 8000 : -8000));
+    return b;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
+class LoaderQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("pb-loader-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "app");
+        fs::create_directories(root / "storage");
+        pb::Files::setAppFolder((root / "app").string());
+        pb::Files::setStorageFolder((root / "storage").string());
+        write(root / "secret.txt", bytesOf("outside both roots"));
+        pb::setTraceQuiet(true);
+        pb::setTraceHook([this](const std::string& l) { log.push_back(l); });
+    }
+    void TearDown() override {
+        pb::setTraceHook({});
+        pb::setTraceQuiet(false);
+        pb::Files::setAppFolder("");
+        pb::Files::setStorageFolder("");
+        fs::remove_all(root);
+    }
+    static void write(const fs::path& p, const std::vector<uint8_t>& b) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    }
+    bool logged(const std::string& part) const {
+        for (auto& l : log)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // Counts every callback of the queue and its items.
+    void watch(LoaderQueue& q) {
+        q.onComplete = [this, &q] {
+            ++completions;
+            for (auto& [name, n] : itemCalls) EXPECT_EQ(n, 1) << name << " finished other than once before the queue";
+            EXPECT_EQ(q.progress().itemsDone, q.progress().itemsTotal);
+        };
+        q.onProgress = [this](const LoaderQueue::Progress& p) { progress.push_back(p); };
+    }
+    void watch(LoaderQueue::Item* it) {
+        ASSERT_NE(it, nullptr);
+        itemCalls[it->name] = 0;
+        it->onComplete = [this](const LoaderQueue::Item& i) { ++itemCalls[i.name]; outcome[i.name] = true; };
+        it->onFail = [this](const LoaderQueue::Item& i) { ++itemCalls[i.name]; outcome[i.name] = false; };
+    }
+
+    fs::path root;
+    std::vector<std::string> log;
+    int completions = 0;
+    std::map<std::string, int> itemCalls;
+    std::map<std::string, bool> outcome;
+    std::vector<LoaderQueue::Progress> progress;
+};
+
+}  // namespace
+
+TEST_F(LoaderQueueTest, CompletesOnceAfterGoodBrokenMissingAndRefusedItems) {
+    auto png = pngBytes(3, 2, 0xFF336699);
+    std::vector<uint8_t> blob = {0, 1, 2, 0, 255, 254, 0, 0, 7};
+    std::vector<uint8_t> corrupt = png;
+    corrupt.resize(40);  // a PNG signature and header, then nothing
+    struct Case {
+        std::string name; Source source; std::string path; Kind kind;
+        std::vector<uint8_t> content;  // written under the source's root when not empty
+        bool loads;
+    } cases[] = {
+        {"pic", Source::App, "images/pic.png", Kind::Image, png, true},
+        {"corrupt", Source::App, "images/corrupt.png", Kind::Image, corrupt, false},
+        {"textAsPic", Source::App, "images/notes.png", Kind::Image, bytesOf("not a picture"), false},
+        {"doc", Source::App, "data/doc.xml", Kind::Xml, bytesOf("<root><a x=\"1\"/></root>"), true},
+        {"badXml", Source::App, "data/bad.xml", Kind::Xml, bytesOf("<root><a></root>"), false},
+        {"emptyXml", Source::App, "data/empty.xml", Kind::Xml, bytesOf("  "), false},
+        {"missing", Source::App, "images/none.png", Kind::Image, {}, false},
+        {"words", Source::Storage, "notes/words.txt", Kind::Text, bytesOf("h\xC3\xA9llo\nworld"), true},
+        {"blob", Source::Storage, "blob.bin", Kind::Binary, blob, true},
+        {"beep", Source::App, "sounds/beep.wav", Kind::Sound, wavBytes(), true},
+        {"badSound", Source::App, "sounds/bad.mp3", Kind::Sound, bytesOf("ID3 but not really"), false},
+        {"climbApp", Source::App, "../secret.txt", Kind::Text, {}, false},
+        {"climbStorage", Source::Storage, "notes/../../secret.txt", Kind::Text, {}, false},
+        {"absolute", Source::App, (root / "secret.txt").string(), Kind::Text, {}, false},
+        {"folder", Source::App, "images", Kind::Binary, {}, false},
+    };
+    LoaderQueue q;
+    for (auto& c : cases) {
+        if (!c.content.empty()) write(root / (c.source == Source::App ? "app" : "storage") / c.path, c.content);
+        watch(q.add(c.name, c.source, c.path, c.kind));
+    }
+    watch(q);
+    q.start();
+    ASSERT_TRUE(pumpFramesUntil([&] { return completions > 0; }));
+    pumpFrames(10);
+    EXPECT_EQ(completions, 1);
+
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(itemCalls[c.name], 1);
+        EXPECT_EQ(outcome[c.name], c.loads);
+        EXPECT_EQ(q.item(c.name)->state, c.loads ? LoaderQueue::State::Loaded : LoaderQueue::State::Failed);
+        if (!c.loads) {
+            EXPECT_TRUE(logged("'" + c.name + "'")) << "no log line for a failed item";
+        }
+    }
+    EXPECT_TRUE(logged("leaves its folder"));
+    EXPECT_FALSE(logged("outside both roots"));
+
+    auto pic = q.getBitmap("pic");
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->width(), 3);
+    EXPECT_EQ(pic->getPixel32(2, 1), 0xFF336699u);
+    ASSERT_NE(q.getXml("doc"), nullptr);
+    EXPECT_EQ(q.getXml("doc")->child("root").child("a").attribute("x").as_int(), 1);
+    ASSERT_NE(q.getText("words"), nullptr);
+    EXPECT_EQ(*q.getText("words"), "h\xC3\xA9llo\nworld");
+    ASSERT_NE(q.getBytes("blob"), nullptr);
+    EXPECT_EQ(*q.getBytes("blob"), blob);
+    EXPECT_NE(q.getSound("beep"), nullptr);
+    for (auto name : {"corrupt", "textAsPic", "missing"}) EXPECT_EQ(q.getBitmap(name), nullptr) << name;
+    EXPECT_EQ(q.getXml("badXml"), nullptr);
+    EXPECT_EQ(q.getText("climbApp"), nullptr);
+    EXPECT_EQ(q.getSound("badSound"), nullptr);
+    EXPECT_EQ(q.getBitmap("never added"), nullptr);
+
+    ASSERT_FALSE(progress.empty());
+    for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i].itemsDone, progress[i - 1].itemsDone);
+    EXPECT_EQ(progress.back().itemsDone, int(std::size(cases)));
+    EXPECT_EQ(progress.back().itemsTotal, int(std::size(cases)));
+    EXPECT_EQ(progress.back().bytesLoaded, progress.back().bytesTotal);
+    EXPECT_GE(progress.back().bytesLoaded, png.size() + blob.size());
+}
+
+TEST_F(LoaderQueueTest, CompletesOnlyFromTheFrameLoopNeverInsideStart) {
+    TestHttpServer server;
+    server.route("/a.txt", {200, "web text"});
+    write(root / "app/a.txt", bytesOf("local text"));
+    struct { const char* what; std::vector<std::pair<Source, std::string>> items; } cases[] = {
+        {"empty", {}},
+        {"local", {{Source::App, "a.txt"}}},
+        {"missing local", {{Source::App, "nothing.txt"}}},
+        {"refused local", {{Source::App, "../secret.txt"}}},
+        {"web", {{Source::Url, server.url("/a.txt")}}},
+        {"refused web", {{Source::Url, "file:///etc/hostname"}}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        completions = 0;
+        itemCalls.clear();
+        LoaderQueue q;
+        for (size_t i = 0; i < c.items.size(); ++i)
+            watch(q.add("item" + std::to_string(i), c.items[i].first, c.items[i].second, Kind::Text));
+        watch(q);
+        q.start();
+        EXPECT_EQ(completions, 0) << "completed inside start()";
+        for (auto& [name, n] : itemCalls) EXPECT_EQ(n, 0) << name << " called back inside start()";
+        if (c.items.empty()) {
+            pb::FrameQueue::main().drain();
+            EXPECT_EQ(completions, 1) << "an empty queue completes at the next drain";
+        }
+        ASSERT_TRUE(pumpFramesUntil([&] { return completions > 0; }));
+        pumpFrames(5);
+        EXPECT_EQ(completions, 1);
+        EXPECT_TRUE(q.complete());
+    }
+}
+
+TEST_F(LoaderQueueTest, XmlDropsCommentsInstructionsAndBlankText) {
+    write(root / "app/t.xml",
+          bytesOf("<?xml version=\"1.0\"?>\n<!-- head -->\n<root>\n  <?tool x?>\n  <!-- inner -->\n"
+                  "  <a> keep me </a>\n  <b>\n  </b>\n</root>\n"));
+    LoaderQueue q;
+    q.add("t", Source::App, "t.xml", Kind::Xml);
+    watch(q);
+    q.start();
+    ASSERT_TRUE(pumpFramesUntil([&] { return completions > 0; }));
+    auto doc = q.getXml("t");
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> top, kids;
+    for (auto n : doc->children()) top.push_back(n.name());
+    for (auto n : doc->child("root").children()) kids.push_back(n.name());
+    EXPECT_EQ(top, std::vector<std::string>{"root"});
+    EXPECT_EQ(kids, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(std::string(doc->child("root").child("a").text().get()), " keep me ");
+    EXPECT_FALSE(doc->child("root").child("b").first_child());
+}
+
+TEST_F(LoaderQueueTest, WebItemsLoadFailAndReportProgress) {
+    TestHttpServer server;
+    auto png = pngBytes(40, 30, 0xFF00AA00);
+    std::string blob(50000, '\0');
+    for (size_t i = 0; i < blob.size(); ++i) blob[i] = char(i * 7 + (i >> 8));
+    server.route("/pic.png", {200, std::string(png.begin(), png.end()), 4, 20});
+    server.route("/blob.bin", {200, blob, 8, 25});
+    server.route("/feed.xml", {200, "<list><App/><App/></list>"});
+    server.route("/bad.xml", {200, "<list><App></list>"});
+    const std::string closed = "http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/x.png";
+    write(root / "storage/local.bin", {9, 8, 7});
+
+    LoaderQueue q;
+    watch(q.add("pic", Source::Url, server.url("/pic.png"), Kind::Image));
+    watch(q.add("blob", Source::Url, server.url("/blob.bin"), Kind::Binary));
+    watch(q.add("feed", Source::Url, server.url("/feed.xml"), Kind::Xml));
+    watch(q.add("badFeed", Source::Url, server.url("/bad.xml"), Kind::Xml));
+    watch(q.add("missing", Source::Url, server.url("/missing.png"), Kind::Image));
+    watch(q.add("closed", Source::Url, closed, Kind::Image));
+    watch(q.add("local", Source::Storage, "local.bin", Kind::Binary));
+    watch(q);
+    q.start();
+    ASSERT_TRUE(pumpFramesUntil([&] { return completions > 0; }));
+    pumpFrames(10);
+    EXPECT_EQ(completions, 1);
+
+    std::map<std::string, bool> expected = {{"pic", true},     {"blob", true},    {"feed", true}, {"badFeed", false},
+                                            {"missing", false}, {"closed", false}, {"local", true}};
+    EXPECT_EQ(outcome, expected);
+    for (auto& [name, n] : itemCalls) EXPECT_EQ(n, 1) << name;
+    EXPECT_NE(q.item("missing")->error.find("404"), std::string::npos) << q.item("missing")->error;
+    EXPECT_NE(q.item("closed")->error.find("connect"), std::string::npos) << q.item("closed")->error;
+
+    ASSERT_NE(q.getBytes("blob"), nullptr);
+    EXPECT_EQ(std::string(q.getBytes("blob")->begin(), q.getBytes("blob")->end()), blob);
+    ASSERT_NE(q.getBitmap("pic"), nullptr);
+    EXPECT_EQ(q.getBitmap("pic")->getPixel32(39, 29), 0xFF00AA00u);
+    EXPECT_EQ(std::distance(q.getXml("feed")->child("list").children("App").begin(),
+                            q.getXml("feed")->child("list").children("App").end()), 2);
+
+    // Bytes were reported while downloads were still running, and the totals end up whole.
+    bool midway = false;
+    for (auto& p : progress) midway |= p.itemsDone < p.itemsTotal && p.bytesLoaded > 0;
+    EXPECT_TRUE(midway);
+    EXPECT_GE(progress.back().bytesLoaded, png.size() + blob.size() + 3);
+    EXPECT_EQ(progress.back().bytesLoaded, progress.back().bytesTotal);
+}
+
+TEST_F(LoaderQueueTest, CallbacksMayDisposeOrDestroyTheQueue) {
+    TestHttpServer server;
+    server.route("/slow.bin", {200, std::string(40000, 'x'), 20, 25});
+    size_t webBefore = pb::WebClient::instance().active();
+
+    // A failing download cancels the rest, as the more-apps icons do.
+    {
+        LoaderQueue q;
+        watch(q.add("slow", Source::Url, server.url("/slow.bin"), Kind::Binary));
+        auto bad = q.add("bad", Source::Url, server.url("/missing"), Kind::Binary);
+        bool failed = false;
+        bad->onFail = [&](const LoaderQueue::Item&) { failed = true; q.dispose(); };
+        watch(q);
+        q.start();
+        ASSERT_TRUE(pumpFramesUntil([&] { return failed; }));
+        pumpFrames(60);
+        EXPECT_EQ(completions, 0);
+        EXPECT_EQ(itemCalls["slow"], 0);
+        EXPECT_EQ(q.size(), 0u);
+        EXPECT_EQ(pb::WebClient::instance().active(), webBefore) << "the disposed queue left a download running";
+    }
+    // A queue destroyed from an item callback while local items remain.
+    {
+        for (int i = 0; i < 5; ++i) write(root / "app" / ("p" + std::to_string(i) + ".png"), pngBytes(2, 2, 0xFF000000));
+        auto q = std::make_unique<LoaderQueue>();
+        int calls = 0;
+        for (int i = 0; i < 5; ++i) {
+            auto it = q->add("p" + std::to_string(i), Source::App, "p" + std::to_string(i) + ".png", Kind::Image);
+            it->onComplete = [&](const LoaderQueue::Item&) { ++calls; q.reset(); };
+        }
+        q->start();
+        ASSERT_TRUE(pumpFramesUntil([&] { return calls > 0; }));
+        pumpFrames(5);
+        EXPECT_EQ(calls, 1);
+    }
+    // dispose() frees the pixels; destroying the queue leaves pictures held elsewhere alone.
+    {
+        write(root / "app/keep.png", pngBytes(4, 4, 0xFFFF0000));
+        pb::BitmapDataPtr disposed, kept;
+        for (bool dispose : {true, false}) {
+            auto q = std::make_unique<LoaderQueue>();
+            q->add("keep", Source::App, "keep.png", Kind::Image);
+            bool done = false;
+            q->onComplete = [&] { done = true; };
+            q->start();
+            ASSERT_TRUE(pumpFramesUntil([&] { return done; }));
+            (dispose ? disposed : kept) = q->getBitmap("keep");
+            if (dispose) {
+                q->dispose();
+                EXPECT_EQ(q->getBitmap("keep"), nullptr);
+            }
+            q.reset();
+        }
+        ASSERT_TRUE(disposed && kept);
+        EXPECT_TRUE(disposed->disposed());
+        EXPECT_FALSE(kept->disposed());
+        EXPECT_EQ(kept->getPixel32(3, 3), 0xFFFF0000u);
+    }
+}
+
+TEST_F(LoaderQueueTest, ItemsAreFixedOnceStarted) {
+    write(root / "app/a.txt", bytesOf("a"));
+    LoaderQueue q;
+    q.add("a", Source::App, "a.txt", Kind::Text);
+    watch(q);
+    q.start();
+    EXPECT_EQ(q.add("late", Source::App, "a.txt", Kind::Text), nullptr);
+    EXPECT_TRUE(logged("'late' added after start"));
+    q.start();
+    ASSERT_TRUE(pumpFramesUntil([&] { return completions > 0; }));
+    pumpFrames(5);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(q.size(), 1u);
+    EXPECT_EQ(q.item("late"), nullptr);
+}
