@@ -1,0 +1,58 @@
+// The one audio output of the app: SDL audio with SDL_mixer, opened once, or silence when no
+// device can be opened. Owns the mixer channels and what the audio thread may touch of a play.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+struct Mix_Chunk;
+
+namespace pb {
+
+class AudioDevice {
+public:
+    /// Mixer output format: 44100 Hz, stereo, signed 16-bit; SDL converts for the hardware.
+    static constexpr int kFrequency = 44100;
+    static constexpr int kChannels = 2;
+    static constexpr int kBytesPerFrame = kChannels * 2;
+    /// Frames per mixing buffer (about 23 ms), the granularity of positions and volume changes.
+    static constexpr int kBufferFrames = 1024;
+    /// Gain 1 in the fixed-point steps of Play::gain.
+    static constexpr int32_t kUnityGain = 65536;
+
+    /// Opens the device on first call (later calls only report). Returns true when sound is on;
+    /// false means silent mode, announced by one trace line. Frame thread only.
+    static bool init();
+    /// True while the device is open.
+    static bool isOpen();
+    /// Closes the device (tests, app exit): every play ends at once without completion, and the
+    /// next init() tries to open again (so a test may change SDL_AUDIODRIVER in between).
+    static void shutdown();
+
+    /// One play on a mixer channel. The audio thread reaches it only through its atomics.
+    struct Play {
+        uint64_t id = 0;
+        int channel = -1;
+        std::atomic<uint64_t> bytes{0};        // taken from the chunk by the mixer so far
+        std::atomic<int32_t> gain{kUnityGain};  // applied from the next mixing buffer on
+        std::shared_ptr<Mix_Chunk> chunk;       // kept until the mixer is done with it
+    };
+
+    /// Starts `chunk` with `sdlLoops` extra plays (-1: for ever) at `gain`, on a free mixer
+    /// channel (adding channels when all are taken). When the mixer is done with it, the play's
+    /// end is handed to SoundChannel on the frame thread. Null with a trace line on failure.
+    /// Frame thread only, as is halt().
+    static std::shared_ptr<Play> startPlay(std::shared_ptr<Mix_Chunk> chunk, int sdlLoops, int32_t gain,
+                                           uint64_t playId);
+    /// Halts `play` if it may still be on its channel.
+    static void halt(const Play& play);
+
+private:
+    // Mixer callbacks (audio thread, or the caller's thread inside a halt or close).
+    static void mixEffect(int channel, void* stream, int len, void* udata);
+    static void mixEffectDone(int channel, void* udata);
+    // Frame thread: the mixer is done with `play`.
+    static void ended(const Play& play);
+};
+
+}  // namespace pb
