@@ -4,7 +4,11 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/CairoRenderer.h"
 #include "platform/DisplayObjectContainer.h"
+#include "platform/Filter.h"
+#include "platform/Graphics.h"
+#include "platform/Log.h"
 
 namespace pb {
 
@@ -173,13 +177,20 @@ void DisplayObject::setOnStage(bool on) {
     runListeners(e, false);
 }
 
-bool DisplayObject::childState(const RenderState& ps, RenderState& out) const {
+bool DisplayObject::childState(const RenderState& ps, RenderState& out, bool drawRoot) const {
     if (ps.clipEmpty) return false;
-    out.matrix = ps.matrix * localMatrix();
-    out.alpha = ps.alpha * alpha_;
-    out.color = color_.isIdentity() ? ps.color : color_.concat(ps.color);
+    if (drawRoot) {
+        // Drawn into a picture in its content coordinates; only the scroll offset applies.
+        out.matrix = scrollRect_ ? ps.matrix * Matrix::translation(-scrollRect_->x, -scrollRect_->y) : ps.matrix;
+        out.alpha = ps.alpha;
+        out.color = ps.color;
+    } else {
+        out.matrix = ps.matrix * localMatrix();
+        out.alpha = ps.alpha * alpha_;
+        out.color = color_.isIdentity() ? ps.color : color_.concat(ps.color);
+        out.alpha *= color_.alphaMultiplier;
+    }
     out.color.alphaMultiplier = 1;
-    out.alpha *= color_.alphaMultiplier;
     out.clip = ps.clip;
     out.clipEmpty = false;
     if (out.alpha <= 0) return false;
@@ -189,7 +200,7 @@ bool DisplayObject::childState(const RenderState& ps, RenderState& out) const {
         if (out.clip.empty()) return false;
     }
     if (mask_) {
-        Matrix mm = (ps.matrix * localMatrix()) * concatenatedMatrix().inverted() * mask_->concatenatedMatrix();
+        Matrix mm = out.matrix * concatenatedMatrix().inverted() * mask_->concatenatedMatrix();
         Rect mb = mask_->getBounds(mask_.get());
         auto q = RenderList::quad(mb, mm);
         out.clip = RenderList::intersect(out.clip, q);
@@ -198,14 +209,85 @@ bool DisplayObject::childState(const RenderState& ps, RenderState& out) const {
     return true;
 }
 
-bool DisplayObject::collectFiltered(RenderList&, const RenderState&) const {
-    return false;  // filters draw through their cached picture once the filter back end is in
+// A filtered object's content rasterised at its shown scale with the filters applied; remade only
+// when the content's draw commands change.
+struct FilterCache {
+    RenderList inner;     // content at the raster scale, before filters
+    double qx = 0, qy = 0;
+    BitmapDataPtr picture;
+    Point origin;         // the picture's top-left pixel in raster-scale content space
+    bool tooLarge = false;  // content too big for a filter picture: drawn without filters
+};
+
+bool DisplayObject::collectFiltered(RenderList& list, const RenderState& state) const {
+    if (filters_.empty()) return false;
+    if (!filterCache_) filterCache_ = std::make_shared<FilterCache>();
+    FilterCache& fc = *filterCache_;
+    const Matrix& m = state.matrix;
+    double qx = Graphics::rasterScale(std::hypot(m.a, m.b), fc.qx);
+    double qy = Graphics::rasterScale(std::hypot(m.c, m.d), fc.qy);
+    if (qx <= 0 || qy <= 0) return true;
+    // Content without filters, alpha or colour (those apply to the result), scaled but not turned.
+    RenderState inner;
+    inner.matrix = Matrix{qx, 0, 0, qy, 0, 0};
+    if (scrollRect_) inner.clip = RenderList::quad(*scrollRect_, inner.matrix);
+    RenderList cur;
+    if (isContainer())
+        static_cast<const DisplayObjectContainer*>(this)->collectChildren(cur, inner);
+    else
+        collectContent(cur, inner);
+    if (cur.commands.empty()) {
+        fc = FilterCache{};
+        return true;
+    }
+    bool same = qx == fc.qx && qy == fc.qy && cur == fc.inner;
+    if (same && fc.tooLarge) return false;
+    if (!same || !fc.picture) {
+        Rect box;
+        for (auto& c : cur.commands)
+            box = box.united(RenderList::boundsOf(RenderList::intersect(RenderList::quad(c.source, c.matrix), c.clip)));
+        for (auto& f : filters_)
+            if (f) box = f->coverRect(box, qx, qy);
+        double x0 = std::floor(box.x), y0 = std::floor(box.y);
+        int w = int(std::ceil(box.right()) - x0), h = int(std::ceil(box.bottom()) - y0);
+        if (w <= 0 || h <= 0) return true;
+        if (w > 4096 || h > 4096) {
+            trace("Filtered object too large for its filter picture (" + std::to_string(w) + "x" + std::to_string(h) +
+                  "); drawn without filters");
+            fc = FilterCache{};
+            fc.inner = std::move(cur);
+            fc.qx = qx;
+            fc.qy = qy;
+            fc.tooLarge = true;
+            return false;
+        }
+        if (fc.picture && fc.picture->width() == w && fc.picture->height() == h)
+            fc.picture->fillRect(fc.picture->rect(), 0);
+        else
+            fc.picture = BitmapData::create(w, h, true, 0);
+        RenderList shifted = cur;
+        Matrix shift = Matrix::translation(-x0, -y0);
+        for (auto& c : shifted.commands) {
+            c.matrix = shift * c.matrix;
+            for (auto& p : c.clip) p = shift.apply(p);
+        }
+        CairoRenderer().render(shifted, *fc.picture);
+        for (auto& f : filters_)
+            if (f) f->apply(*fc.picture, qx, qy);
+        fc.inner = std::move(cur);
+        fc.qx = qx;
+        fc.qy = qy;
+        fc.origin = {x0, y0};
+    }
+    list.add(state, fc.picture, fc.picture->rect(), Matrix{1 / qx, 0, 0, 1 / qy, fc.origin.x / qx, fc.origin.y / qy},
+             true);
+    return true;
 }
 
 void DisplayObject::collect(RenderList& list, const RenderState& parentState, bool force) const {
     if ((!visible_ && !force) || isMask_) return;
     RenderState st;
-    if (!childState(parentState, st)) return;
+    if (!childState(parentState, st, force)) return;
     if (!filters_.empty() && collectFiltered(list, st)) return;
     collectContent(list, st);
 }

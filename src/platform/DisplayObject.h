@@ -41,11 +41,12 @@ public:
     void setAlpha(double v) { alpha_ = std::clamp(v, 0.0, 1.0); }
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
-    /// Width and height of the bounds in the parent's coordinates; setting one scales the object.
+    /// Width and height of the bounds in the parent's coordinates; setting one scales the object
+    /// (a text field resizes its box instead).
     double width() const;
     double height() const;
-    void setWidth(double w);
-    void setHeight(double h);
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
 
     /// Whether the object itself can be the target of pointer events.
     bool mouseEnabled() const { return mouseEnabled_; }
@@ -99,8 +100,9 @@ public:
     /// Sends the event to this object and every descendant (each at target), e.g. enter-frame.
     virtual void broadcast(Event& event);
 
-    /// Adds this object's draw commands (and its children's) to `list`. `force` draws the object
-    /// even when hidden (drawing a hidden object into a picture).
+    /// Adds this object's draw commands (and its children's) to `list`. `force` draws the object as
+    /// the root of a drawing into a picture: even when hidden, in its content coordinates (its own
+    /// position, scale, rotation, alpha and colour left out; its scroll rectangle still applies).
     virtual void collect(RenderList& list, const RenderState& parentState, bool force = false) const;
 
     /// Own content bounds, children not included, in local coordinates.
@@ -124,7 +126,8 @@ protected:
     /// Bounds through `toSpace`, with the scroll rectangle's window standing for the content.
     Rect boundsIn(const Matrix& toSpace) const;
     /// The state of this object inside its parent's state, or nothing when it draws nothing.
-    bool childState(const RenderState& parentState, RenderState& out) const;
+    /// `drawRoot`: the object is the root of a drawing into a picture (see collect).
+    bool childState(const RenderState& parentState, RenderState& out, bool drawRoot = false) const;
     /// Whether a stage point passes this object's mask and scroll rectangle.
     bool passesClip(Point stagePoint) const;
     /// Draws a filtered object through its cached picture; false when it has no filters.

@@ -155,7 +155,7 @@ void DisplayObjectContainer::collectChildren(RenderList& list, const RenderState
 void DisplayObjectContainer::collect(RenderList& list, const RenderState& parentState, bool force) const {
     if ((!visible() && !force) || isMask_) return;
     RenderState st;
-    if (!childState(parentState, st)) return;
+    if (!childState(parentState, st, force)) return;
     if (!filters().empty() && collectFiltered(list, st)) return;
     collectChildren(list, st);
 }
