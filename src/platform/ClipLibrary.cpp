@@ -1,0 +1,428 @@
+// Clip-library loading: XML symbols parsed into shared timelines and child contents; instances are
+// built from them on demand, with decoded pictures and atlas frames cached per library.
+#include "platform/ClipLibrary.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <nlohmann/json.hpp>
+
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace pb {
+
+namespace {
+
+struct Content {
+    enum Kind { None, Picture, AtlasFrame, Instance } kind = None;
+    std::string path;    // Picture: the file; AtlasFrame: the atlas path without extension (absolute)
+    std::string frame;   // AtlasFrame: the frame's name
+    bool smoothing = true;
+    std::string symbol;  // Instance
+};
+
+struct Atlas {
+    bool ok = false;  // the JSON was read; a broken one is reported once, not per frame
+    BitmapDataPtr sheet;
+    std::map<std::string, Rect> frames;
+    std::map<std::string, BitmapDataPtr> cut;  // frames copied out so far (null: traced failure)
+};
+
+}  // namespace
+
+struct ClipLibrary::Data : std::enable_shared_from_this<ClipLibrary::Data> {
+    std::string file;
+    bool loaded = false;
+    std::map<std::string, std::shared_ptr<MovieClip::Timeline>> symbols;
+    std::vector<Content> contents;
+    mutable std::map<std::string, BitmapDataPtr> pictures;  // by path; null: failed, traced once
+    mutable std::map<std::string, std::shared_ptr<Atlas>> atlases;
+
+    std::shared_ptr<MovieClip> create(const std::string& name) const;
+    DisplayObjectPtr make(int content) const;
+    BitmapDataPtr picture(const std::string& path) const;
+    BitmapDataPtr atlasFrame(const std::string& base, const std::string& frame) const;
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Reads one file's XML into a library's data, tracing each problem with the file and line.
+class Parser {
+public:
+    Parser(ClipLibrary::Data& data, const std::string& text, std::string folder)
+        : d_(data), text_(text), folder_(std::move(folder)) {}
+
+    void run();
+
+private:
+    void warn(const pugi::xml_node& at, const std::string& message) const {
+        size_t offset = std::min(size_t(std::max<ptrdiff_t>(at.offset_debug(), 0)), text_.size());
+        long line = 1 + long(std::count(text_.begin(), text_.begin() + long(offset), '\n'));
+        trace(d_.file + ":" + std::to_string(line) + ": " + message);
+    }
+    double number(const pugi::xml_node& n, const char* attr, double fallback) const;
+    int integer(const pugi::xml_node& n, const char* attr, int fallback) const;
+    bool flag(const pugi::xml_node& n, const char* attr, bool fallback) const;
+    int frameCount(const pugi::xml_node& symbol) const;
+    void symbol(const pugi::xml_node& n);
+    bool child(const pugi::xml_node& n, MovieClip::Timeline& tl, const std::string& where);
+    MovieClip::ChildState state(const pugi::xml_node& n, MovieClip::ChildState s) const;
+    std::optional<std::string> dataPath(const pugi::xml_node& n, const std::string& relative) const;
+    void checkInstances();
+
+    ClipLibrary::Data& d_;
+    const std::string& text_;
+    std::string folder_;  // the library file's folder, relative to the application folder
+    std::map<int, pugi::xml_node> contentNodes_;  // for messages after parsing
+};
+
+double Parser::number(const pugi::xml_node& n, const char* attr, double fallback) const {
+    auto a = n.attribute(attr);
+    if (!a) return fallback;
+    std::string_view s = a.value();
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) {
+        warn(n, std::string("<") + n.name() + "> " + attr + "=\"" + a.value() + "\" is not a number");
+        return fallback;
+    }
+    return v;
+}
+
+int Parser::integer(const pugi::xml_node& n, const char* attr, int fallback) const {
+    auto a = n.attribute(attr);
+    if (!a) return fallback;
+    std::string_view s = a.value();
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) {
+        warn(n, std::string("<") + n.name() + "> " + attr + "=\"" + a.value() + "\" is not a whole number");
+        return fallback;
+    }
+    return v;
+}
+
+bool Parser::flag(const pugi::xml_node& n, const char* attr, bool fallback) const {
+    auto a = n.attribute(attr);
+    if (!a) return fallback;
+    std::string s = a.value();
+    if (s == "true" || s == "1") return true;
+    if (s == "false" || s == "0") return false;
+    warn(n, std::string("<") + n.name() + "> " + attr + "=\"" + s + "\" is not true or false");
+    return fallback;
+}
+
+int Parser::frameCount(const pugi::xml_node& sym) const {
+    if (sym.attribute("frames")) {
+        int f = integer(sym, "frames", 0);
+        if (f >= 1) return f;
+        warn(sym, "symbol frames must be a whole number of at least 1; counting them from its contents");
+    }
+    // Without a count the timeline is as long as the last frame anything mentions.
+    int n = 1;
+    for (auto c : sym.children()) {
+        n = std::max({n, c.attribute("frame").as_int(1), c.attribute("from").as_int(1), c.attribute("to").as_int(1)});
+        for (auto k : c.children("key")) n = std::max(n, k.attribute("frame").as_int(1));
+    }
+    return n;
+}
+
+MovieClip::ChildState Parser::state(const pugi::xml_node& n, MovieClip::ChildState s) const {
+    s.x = number(n, "x", s.x);
+    s.y = number(n, "y", s.y);
+    s.scaleX = number(n, "scaleX", s.scaleX);
+    s.scaleY = number(n, "scaleY", s.scaleY);
+    s.rotation = number(n, "rotation", s.rotation);
+    s.alpha = number(n, "alpha", s.alpha);
+    s.visible = flag(n, "visible", s.visible);
+    return s;
+}
+
+std::optional<std::string> Parser::dataPath(const pugi::xml_node& n, const std::string& relative) const {
+    std::string joined = folder_.empty() ? relative : folder_ + "/" + relative;
+    auto p = relative.empty() ? std::nullopt : Files::resolve(Files::Root::App, joined);
+    if (!p) warn(n, "picture path \"" + relative + "\" is not a path inside the data folder");
+    return p;
+}
+
+void Parser::run() {
+    pugi::xml_document doc;
+    auto res = doc.load_buffer(text_.data(), text_.size());
+    if (!res) {
+        size_t offset = std::min(size_t(std::max<ptrdiff_t>(res.offset, 0)), text_.size());
+        long line = 1 + long(std::count(text_.begin(), text_.begin() + long(offset), '\n'));
+        trace(d_.file + ":" + std::to_string(line) + ": not readable XML: " + res.description());
+        return;
+    }
+    auto root = doc.child("library");
+    if (!root) {
+        trace(d_.file + ": not a clip library (the top element must be <library>)");
+        return;
+    }
+    d_.loaded = true;
+    for (auto n : root.children()) {
+        if (n.type() != pugi::node_element) continue;
+        if (std::string(n.name()) == "symbol") symbol(n);
+        else warn(n, std::string("unknown element <") + n.name() + "> in <library>");
+    }
+    checkInstances();
+}
+
+void Parser::symbol(const pugi::xml_node& n) {
+    std::string name = n.attribute("name").value();
+    if (name.empty()) {
+        warn(n, "<symbol> without a name is skipped");
+        return;
+    }
+    if (d_.symbols.count(name)) {
+        warn(n, "symbol \"" + name + "\" is defined again; the first definition is kept");
+        return;
+    }
+    auto tl = std::make_shared<MovieClip::Timeline>();
+    tl->totalFrames = frameCount(n);
+    const std::string where = "symbol \"" + name + "\"";
+    auto frameIn = [&](const pugi::xml_node& e) -> int {
+        int f = integer(e, "frame", 0);
+        if (f < 1 || f > tl->totalFrames) {
+            warn(e, where + ": <" + e.name() + "> frame must be within 1.." + std::to_string(tl->totalFrames));
+            return 0;
+        }
+        return f;
+    };
+    for (auto e : n.children()) {
+        if (e.type() != pugi::node_element) continue;
+        std::string kind = e.name();
+        if (kind == "label") {
+            std::string label = e.attribute("name").value();
+            int f = frameIn(e);
+            if (label.empty()) warn(e, where + ": <label> without a name is skipped");
+            else if (f) tl->labels.push_back({label, f});
+        } else if (kind == "stop") {
+            if (int f = frameIn(e)) tl->stopFrames.push_back(f);
+        } else if (!child(e, *tl, where)) {
+            warn(e, where + ": unknown element <" + kind + ">");
+        }
+    }
+    std::stable_sort(tl->labels.begin(), tl->labels.end(),
+                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    d_.symbols[name] = std::move(tl);
+}
+
+bool Parser::child(const pugi::xml_node& e, MovieClip::Timeline& tl, const std::string& where) {
+    std::string kind = e.name();
+    Content c;
+    if (kind == "bitmap") {
+        c.smoothing = flag(e, "smoothing", true);
+        std::string atlas = e.attribute("atlas").value();
+        if (!atlas.empty()) {
+            c.kind = Content::AtlasFrame;
+            c.frame = e.attribute("frame").value();
+            if (c.frame.empty()) warn(e, where + ": <bitmap atlas> without a frame shows nothing");
+            auto p = dataPath(e, atlas);
+            if (!p || c.frame.empty()) c.kind = Content::None;
+            else c.path = *p;
+        } else {
+            c.kind = Content::Picture;
+            if (!e.attribute("src")) warn(e, where + ": <bitmap> needs src or atlas and frame");
+            auto p = dataPath(e, e.attribute("src").value());
+            if (!p) c.kind = Content::None;
+            else c.path = *p;
+        }
+    } else if (kind == "instance") {
+        c.kind = Content::Instance;
+        c.symbol = e.attribute("symbol").value();
+        if (c.symbol.empty()) {
+            warn(e, where + ": <instance> without a symbol shows nothing");
+            c.kind = Content::None;
+        }
+    } else {
+        return false;
+    }
+
+    MovieClip::Span s;
+    s.name = e.attribute("name").value();
+    s.firstFrame = integer(e, "from", 1);
+    s.lastFrame = integer(e, "to", tl.totalFrames);
+    if (s.firstFrame < 1 || s.lastFrame > tl.totalFrames || s.lastFrame < s.firstFrame) {
+        warn(e, where + ": <" + kind + "> frames " + std::to_string(s.firstFrame) + ".." +
+                    std::to_string(s.lastFrame) + " are outside 1.." + std::to_string(tl.totalFrames));
+        s.firstFrame = std::max(s.firstFrame, 1);
+        s.lastFrame = std::min(s.lastFrame, tl.totalFrames);
+        if (s.lastFrame < s.firstFrame) return true;
+    }
+    MovieClip::Keyframe first;
+    first.frame = s.firstFrame;
+    first.state = state(e, {});
+    first.tween = flag(e, "tween", false);
+    first.ease = number(e, "ease", 0);
+    s.keys.push_back(first);
+    for (auto k : e.children("key")) {
+        int f = integer(k, "frame", 0);
+        MovieClip::Keyframe key;
+        key.frame = f;
+        key.state = state(k, s.keys.back().state);  // unset values carry over from the key before
+        key.tween = flag(k, "tween", false);
+        key.ease = number(k, "ease", 0);
+        if (f == s.firstFrame && s.keys.size() == 1) {
+            s.keys[0] = key;
+        } else if (f <= s.keys.back().frame || f > s.lastFrame) {
+            warn(k, where + ": <key frame=\"" + k.attribute("frame").value() +
+                        "\"> must come after the key before it and within the span " +
+                        std::to_string(s.firstFrame) + ".." + std::to_string(s.lastFrame));
+        } else {
+            s.keys.push_back(key);
+        }
+    }
+    for (auto& k : s.keys) k.ease = std::clamp(k.ease, -1.0, 1.0);
+    s.content = int(d_.contents.size());
+    contentNodes_[s.content] = e;
+    d_.contents.push_back(std::move(c));
+    tl.spans.push_back(std::move(s));
+    return true;
+}
+
+void Parser::checkInstances() {
+    for (auto& [i, node] : contentNodes_) {
+        Content& c = d_.contents[i];
+        if (c.kind == Content::Instance && !d_.symbols.count(c.symbol)) {
+            warn(node, "<instance> of unknown symbol \"" + c.symbol + "\" shows nothing");
+            c.kind = Content::None;
+        }
+    }
+    // A symbol inside itself would build forever: the instance that closes a loop is dropped.
+    std::map<std::string, int> mark;  // 1 being visited, 2 done
+    std::function<void(const std::string&)> visit = [&](const std::string& name) {
+        mark[name] = 1;
+        for (auto& s : d_.symbols[name]->spans) {
+            Content& c = d_.contents[s.content];
+            if (c.kind != Content::Instance) continue;
+            if (mark[c.symbol] == 1) {
+                warn(contentNodes_[s.content], "symbol \"" + name + "\" would contain itself through \"" +
+                                                   c.symbol + "\"; that instance shows nothing");
+                c.kind = Content::None;
+            } else if (mark[c.symbol] == 0) {
+                visit(c.symbol);
+            }
+        }
+        mark[name] = 2;
+    };
+    for (auto& [name, tl] : d_.symbols)
+        if (mark[name] == 0) visit(name);
+}
+
+}  // namespace
+
+std::shared_ptr<MovieClip> ClipLibrary::Data::create(const std::string& name) const {
+    auto it = symbols.find(name);
+    if (it == symbols.end()) {
+        trace(file + ": no symbol \"" + name + "\"");
+        return nullptr;
+    }
+    // The clip keeps the data alive to build the children its later frames bring.
+    std::shared_ptr<const Data> self = shared_from_this();
+    return MovieClip::create(it->second, [self](const MovieClip::Span& s) { return self->make(s.content); });
+}
+
+DisplayObjectPtr ClipLibrary::Data::make(int index) const {
+    if (index < 0 || index >= int(contents.size())) return nullptr;
+    const Content& c = contents[index];
+    switch (c.kind) {
+        case Content::Picture: return Bitmap::create(picture(c.path), c.smoothing);
+        case Content::AtlasFrame: return Bitmap::create(atlasFrame(c.path, c.frame), c.smoothing);
+        case Content::Instance: return create(c.symbol);
+        case Content::None: break;
+    }
+    return nullptr;
+}
+
+BitmapDataPtr ClipLibrary::Data::picture(const std::string& path) const {
+    auto it = pictures.find(path);
+    if (it != pictures.end()) return it->second;
+    auto bd = BitmapData::load(path);
+    if (!bd) trace(file + ": picture \"" + path + "\" is missing or not a picture");
+    pictures[path] = bd;
+    return bd;
+}
+
+BitmapDataPtr ClipLibrary::Data::atlasFrame(const std::string& base, const std::string& frame) const {
+    auto& atlas = atlases[base];
+    if (!atlas) {
+        atlas = std::make_shared<Atlas>();
+        atlas->sheet = picture(base + ".png");
+        std::ifstream in(base + ".json", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+        if (!in.is_open() || json.is_discarded() || !json.is_object() || !json.contains("frames") ||
+            !json["frames"].is_object()) {
+            trace(file + ": atlas \"" + base + ".json\" is missing or has no frames object");
+        } else {
+            atlas->ok = true;
+            for (auto& [name, entry] : json["frames"].items()) {
+                if (!entry.is_object() || !entry.contains("frame") || !entry["frame"].is_object()) continue;
+                auto& r = entry["frame"];
+                auto get = [&](const char* k) { return r.contains(k) && r[k].is_number() ? r[k].get<double>() : -1.0; };
+                double x = get("x"), y = get("y"), w = get("w"), h = get("h");
+                if (x < 0 || y < 0 || w <= 0 || h <= 0) continue;
+                atlas->frames[name] = {x, y, w, h};
+            }
+        }
+    }
+    auto cut = atlas->cut.find(frame);
+    if (cut != atlas->cut.end()) return cut->second;
+    BitmapDataPtr out;
+    auto f = atlas->frames.find(frame);
+    if (!atlas->ok) {
+    } else if (f == atlas->frames.end()) {
+        trace(file + ": atlas \"" + base + "\" has no frame \"" + frame + "\"");
+    } else if (atlas->sheet) {
+        Rect r = f->second;
+        if (!atlas->sheet->rect().intersected(r).isEmpty() && r.right() <= atlas->sheet->width() &&
+            r.bottom() <= atlas->sheet->height()) {
+            out = BitmapData::create(int(r.width), int(r.height), true, 0);
+            out->copyPixels(*atlas->sheet, r, {0, 0});
+        } else {
+            trace(file + ": atlas \"" + base + "\" frame \"" + frame + "\" lies outside its picture");
+        }
+    }
+    atlas->cut[frame] = out;
+    return out;
+}
+
+std::shared_ptr<ClipLibrary> ClipLibrary::load(const std::string& path) {
+    auto data = std::make_shared<Data>();
+    data->file = path;
+    auto text = Files::resolve(Files::Root::App, path) ? Files::readText(Files::Root::App, path) : std::nullopt;
+    if (!text) {
+        trace(path + ": clip library is missing or not a path inside the data folder");
+    } else {
+        std::string folder = fs::path(path).parent_path().generic_string();
+        Parser(*data, *text, folder).run();
+    }
+    return std::make_shared<ClipLibrary>(std::move(data));
+}
+
+bool ClipLibrary::loaded() const { return data_->loaded; }
+const std::string& ClipLibrary::path() const { return data_->file; }
+bool ClipLibrary::has(const std::string& symbol) const { return data_->symbols.count(symbol) > 0; }
+
+std::vector<std::string> ClipLibrary::symbolNames() const {
+    std::vector<std::string> out;
+    for (auto& [name, tl] : data_->symbols) out.push_back(name);
+    return out;
+}
+
+std::shared_ptr<MovieClip> ClipLibrary::create(const std::string& symbol) const { return data_->create(symbol); }
+
+}  // namespace pb
