@@ -1,0 +1,35 @@
+// The per-frame order: queue, web, clock, clips, enter-frame; then the render walk.
+#include "platform/FrameLoop.h"
+
+#include "platform/Clock.h"
+#include "platform/FrameQueue.h"
+#include "platform/WebClient.h"
+#if __has_include("platform/MovieClip.h")
+#include "platform/MovieClip.h"
+#define PB_HAVE_MOVIECLIP 1
+#endif
+
+namespace pb {
+
+void FrameLoop::advance(double dt) {
+    ++frames_;
+    // Completions from other threads and the network land first, so this frame's timers,
+    // tweens and listeners see their results.
+    FrameQueue::main().drain();
+    WebClient::poll();
+    Clock::advance(dt);
+#ifdef PB_HAVE_MOVIECLIP
+    MovieClip::advanceAll();
+#endif
+    Event e(Event::ENTER_FRAME);
+    stage_.broadcast(e);
+}
+
+void FrameLoop::render(RenderList& list) const {
+    list.clear();
+    RenderState state;
+    state.matrix = stage_.designToScreen();
+    stage_.collect(list, state);
+}
+
+}  // namespace pb
