@@ -1,0 +1,62 @@
+// Numeric, geometry and data helpers.
+#include "kit/clsSupport.h"
+
+#include <cmath>
+#include <random>
+
+namespace {
+std::function<double()> g_source;
+
+double uniform() {
+    if (g_source) return g_source();
+    static std::mt19937_64 engine{std::random_device{}()};
+    static std::uniform_real_distribution<double> dist(0.0, 1.0);
+    return dist(engine);
+}
+
+double cubic(double p0, double p3, double p1, double p2, double t) {
+    double c = 3 * (p1 - p0);
+    double b = 3 * (p2 - p1) - c;
+    double a = p3 - p0 - c - b;
+    return ((a * t + b) * t + c) * t + p0;
+}
+}  // namespace
+
+double clsSupport::randomEX(double a, double b, int roundingMode) {
+    if (a == b) return a;
+    double lo = std::min(a, b), hi = std::max(a, b);
+    double r = lo + uniform() * (hi - lo + 1);
+    return roundingMode == 1 ? std::floor(r) : r;
+}
+
+double clsSupport::ToRadians(double degrees) { return degrees * M_PI / 180.0; }
+
+pb::Point clsSupport::GetPointOnLineFromPointsPercentage(const pb::Point& a, const pb::Point& b, double t) {
+    return GetPointOnLineFromCoordsPercentage(a.x, a.y, b.x, b.y, t);
+}
+
+pb::Point clsSupport::GetPointOnLineFromCoordsPercentage(double x1, double y1, double x2, double y2, double t) {
+    return {x1 + (x2 - x1) * t, y1 + (y2 - y1) * t};
+}
+
+pb::Point clsSupport::GetBezierPoint(const pb::Point& start, const pb::Point& end, const pb::Point& control1,
+                                     const pb::Point& control2, double steps, double step) {
+    double t = step / steps;
+    return {cubic(start.x, end.x, control1.x, control2.x, t), cubic(start.y, end.y, control1.y, control2.y, t)};
+}
+
+double clsSupport::GetBezier2DPercentage(double start, double end, double control1, double control2, double t) {
+    return cubic(start, end, control1, control2, t);
+}
+
+nlohmann::json clsSupport::copyObject(const nlohmann::json& value) { return value; }
+
+std::string clsSupport::getAppVersion() {
+#ifdef PB_APP_VERSION
+    return PB_APP_VERSION;
+#else
+    return {};
+#endif
+}
+
+void clsSupport::setRandomSource(std::function<double()> source) { g_source = std::move(source); }

@@ -1,0 +1,34 @@
+// Log routing and the volume buses.
+#include "shell/App.h"
+
+#include "platform/Log.h"
+
+clsMain* App::main = nullptr;
+std::shared_ptr<clsSoundTransformEX> App::musicVolume;
+std::shared_ptr<clsSoundTransformEX> App::soundVolume;
+std::shared_ptr<clsSoundTransformEX> App::voiceVolume;
+App::LogFunc App::logFunc;
+
+void App::Setup(clsMain* entry, const Settings& settings) {
+    main = entry;
+    logFunc = settings.logFunc;
+    musicVolume = std::make_shared<clsSoundTransformEX>(settings.musicVolume.value_or(1));
+    soundVolume = std::make_shared<clsSoundTransformEX>(settings.soundVolume.value_or(1));
+    voiceVolume = std::make_shared<clsSoundTransformEX>(settings.voiceVolume.value_or(1));
+}
+
+void App::Log(const std::string& message, bool quiet) {
+    if (logFunc) {
+        logFunc(message, quiet);
+        return;
+    }
+    if (!quiet) pb::trace(message);
+}
+
+void App::Reset() {
+    main = nullptr;
+    logFunc = nullptr;
+    musicVolume.reset();
+    soundVolume.reset();
+    voiceVolume.reset();
+}
