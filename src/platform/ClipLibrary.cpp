@@ -151,7 +151,9 @@ MovieClip::ChildState Parser::state(const pugi::xml_node& n, MovieClip::ChildSta
 }
 
 std::optional<std::string> Parser::dataPath(const pugi::xml_node& n, const std::string& relative) const {
-    std::string joined = folder_.empty() ? relative : folder_ + "/" + relative;
+    // Joining as paths keeps an absolute name absolute (plain "folder/" + "/x" would hide it), so
+    // resolve() refuses it along with backslashes and ".." that climb out of the data folder.
+    std::string joined = (fs::path(folder_) / relative).generic_string();
     auto p = relative.empty() ? std::nullopt : Files::resolve(Files::Root::App, joined);
     if (!p) warn(n, "picture path \"" + relative + "\" is not a path inside the data folder");
     return p;

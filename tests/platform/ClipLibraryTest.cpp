@@ -41,9 +41,11 @@ protected:
         fs::create_directories((root_ / rel).parent_path());
         std::ofstream(root_ / rel, std::ios::binary) << text;
     }
-    void picture(const fs::path& path, int w, int h, uint32_t argb) {
+    void picture(const fs::path& path, int w, int h, uint32_t argb) { save(*pb::BitmapData::create(w, h, true, argb), path); }
+    // savePng writes into an existing folder only, so fixtures make theirs first.
+    void save(const pb::BitmapData& bd, const fs::path& path) {
         fs::create_directories(path.parent_path());
-        ASSERT_TRUE(pb::BitmapData::create(w, h, true, argb)->savePng(path.string()));
+        ASSERT_TRUE(bd.savePng(path.string())) << allLog();
     }
     pb::ClipLibraryPtr library(const std::string& body) {
         write("scenes/lib.xml", "<?xml version=\"1.0\"?>\n<library>\n" + body + "</library>\n");
@@ -75,7 +77,7 @@ TEST_F(ClipLibraryTest, PicturesFromFilesAndAtlasFramesAreCachedPerLibrary) {
     // A 4 x 2 sheet: green on the left half, blue on the right.
     auto sheet = pb::BitmapData::create(4, 2, true, 0xFF00FF00);
     sheet->fillRect({2, 0, 2, 2}, 0xFF0000FF);
-    ASSERT_TRUE(sheet->savePng((root_ / "scenes/sheets/props.png").string()));
+    save(*sheet, root_ / "scenes/sheets/props.png");
     write("scenes/sheets/props.json",
           R"({"frames": {"Left": {"frame": {"x": 0, "y": 0, "w": 2, "h": 2}},
                          "Right": {"frame": {"x": 2, "y": 0, "w": 2, "h": 2}, "rotated": false}},
