@@ -2,6 +2,7 @@
 // stage's rate, the stage drawn through the SDL back end.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "platform/FrameLoop.h"
@@ -9,6 +10,7 @@
 #include "platform/RenderList.h"
 
 struct SDL_Window;
+struct SDL_Renderer;
 union SDL_Event;
 
 namespace pb {
@@ -54,10 +56,12 @@ private:
     StagePtr stage_;
     FrameLoop loop_;
     SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     RenderList list_;
     bool closed_ = false;
     bool ownsVideo_ = false;
+    std::map<int64_t, int> fingers_;  // SDL finger id to the small id the stage sees
 };
 
 }  // namespace pb

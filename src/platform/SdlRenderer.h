@@ -1,0 +1,69 @@
+// The stage back end: executes a render list on an SDL_Renderer (GL or GLES) with premultiplied
+// textures cached per picture, and skips frames whose list did not change.
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/BitmapData.h"
+#include "platform/ColorTransformCache.h"
+#include "platform/RenderList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace pb {
+
+class SdlRenderer {
+public:
+    /// Draws with `renderer` (not owned; it must outlive this object and support custom blend
+    /// modes, as the GL and GLES renderers do).
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// draw() then present() when something was drawn. Returns whether the frame was drawn.
+    bool render(const RenderList& list);
+    /// Clears the target to the clear colour and draws the commands in order, unless the list
+    /// equals the one drawn last and nothing invalidated it; returns false when skipped.
+    bool draw(const RenderList& list);
+    /// Shows what draw() drew.
+    void present();
+    /// The next draw() draws even an unchanged list (the window was exposed or resized).
+    void invalidate() { valid_ = false; }
+
+    /// Colour the target is cleared to before each drawn frame (straight 0xAARRGGBB; opaque black).
+    void setClearColor(uint32_t argb) { clear_ = argb; }
+    /// The pixels of the current target as drawn by the last draw() (call before present(),
+    /// after which GL leaves the back buffer undefined); null with a trace line on failure.
+    BitmapDataPtr readPixels() const;
+
+    /// Frames drawn and skipped so far, texture uploads so far and textures held now (tests, overlays).
+    uint64_t framesDrawn() const { return drawn_; }
+    uint64_t framesSkipped() const { return skipped_; }
+    uint64_t uploads() const { return uploads_; }
+    size_t textureCount() const { return textures_.size(); }
+
+private:
+    struct Texture {
+        std::weak_ptr<BitmapData> bitmap;
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+    };
+    SDL_Texture* textureFor(const BitmapDataPtr& bitmap);
+    void drawCommand(const DrawCommand& cmd);
+    void releaseGone();
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<const BitmapData*, Texture> textures_;
+    ColorTransformCache tints_;
+    RenderList last_;
+    bool valid_ = false;
+    uint32_t clear_ = 0xFF000000;
+    int maxTexture_ = 0;
+    int outWidth_ = 0, outHeight_ = 0;  // target size of the last drawn frame
+    uint64_t drawn_ = 0, skipped_ = 0, uploads_ = 0;
+};
+
+}  // namespace pb
