@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -17,18 +18,34 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/Files.h"
+#include "platform/Graphics.h"
 #include "platform/Log.h"
+#include "platform/Shape.h"
+#include "platform/TextField.h"
 
 namespace pb {
 
 namespace {
 
+// How a text field of the file looks; copied into every instance.
+struct TextSpec {
+    std::string text;
+    TextFormat format;
+    double width = 100, height = 100;
+    bool wordWrap = false, multiline = false;
+    TextField::AutoSize autoSize = TextField::AutoSize::None;
+    bool background = false, border = false;
+    uint32_t backgroundColor = 0xFFFFFF, borderColor = 0x000000;
+};
+
 struct Content {
-    enum Kind { None, Picture, AtlasFrame, Instance } kind = None;
+    enum Kind { None, Picture, AtlasFrame, Instance, Drawing, Text } kind = None;
     std::string path;    // Picture: the file; AtlasFrame: the atlas path without extension (absolute)
     std::string frame;   // AtlasFrame: the frame's name
     bool smoothing = true;
     std::string symbol;  // Instance
+    std::shared_ptr<const Graphics> drawing;  // Drawing: copied into each new shape
+    std::shared_ptr<const TextSpec> text;     // Text
 };
 
 struct Atlas {
@@ -75,6 +92,11 @@ private:
     double number(const pugi::xml_node& n, const char* attr, double fallback) const;
     int integer(const pugi::xml_node& n, const char* attr, int fallback) const;
     bool flag(const pugi::xml_node& n, const char* attr, bool fallback) const;
+    uint32_t colour(const pugi::xml_node& n, const char* attr, uint32_t fallback) const;
+    std::vector<double> numbers(const pugi::xml_node& n, const char* attr) const;
+    std::shared_ptr<Graphics> drawing(const pugi::xml_node& shape, const std::string& where) const;
+    bool path(const pugi::xml_node& n, Graphics& g) const;
+    std::shared_ptr<TextSpec> textSpec(const pugi::xml_node& n, const std::string& where) const;
     int frameCount(const pugi::xml_node& symbol) const;
     void symbol(const pugi::xml_node& n);
     bool child(const pugi::xml_node& n, MovieClip::Timeline& tl, const std::string& where);
@@ -122,6 +144,202 @@ bool Parser::flag(const pugi::xml_node& n, const char* attr, bool fallback) cons
     if (s == "false" || s == "0") return false;
     warn(n, std::string("<") + n.name() + "> " + attr + "=\"" + s + "\" is not true or false");
     return fallback;
+}
+
+// "#RRGGBB" or "0xRRGGBB".
+std::optional<uint32_t> parseColour(std::string_view s) {
+    if (s.starts_with("#")) s.remove_prefix(1);
+    else if (s.starts_with("0x") || s.starts_with("0X")) s.remove_prefix(2);
+    uint32_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+    if (s.size() != 6 || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+uint32_t Parser::colour(const pugi::xml_node& n, const char* attr, uint32_t fallback) const {
+    auto a = n.attribute(attr);
+    if (!a) return fallback;
+    auto v = parseColour(a.value());
+    if (!v) warn(n, std::string("<") + n.name() + "> " + attr + "=\"" + a.value() + "\" is not a colour like #RRGGBB");
+    return v.value_or(fallback);
+}
+
+// A list of numbers separated by spaces or commas; empty (with a trace line) when one is not a number.
+std::vector<double> Parser::numbers(const pugi::xml_node& n, const char* attr) const {
+    std::vector<double> out;
+    std::string s = n.attribute(attr).value();
+    std::replace(s.begin(), s.end(), ',', ' ');
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r') { ++i; continue; }
+        size_t j = s.find_first_of(" \t\n\r", i);
+        if (j == std::string::npos) j = s.size();
+        double v = 0;
+        auto [end, ec] = std::from_chars(s.data() + i, s.data() + j, v);
+        if (ec != std::errc() || end != s.data() + j || !std::isfinite(v)) {
+            warn(n, std::string("<") + n.name() + "> " + attr + "=\"" + n.attribute(attr).value() +
+                        "\" is not a list of numbers");
+            return {};
+        }
+        out.push_back(v);
+        i = j;
+    }
+    return out;
+}
+
+// Path data: commands M x y, L x y, Q cx cy x y, C c1x c1y c2x c2y x y and Z (back to the
+// subpath's start), letters and numbers separated by spaces or commas.
+bool Parser::path(const pugi::xml_node& n, Graphics& g) const {
+    std::string d = n.attribute("d").value();
+    std::vector<std::string> tokens;
+    std::string cur;
+    auto flush = [&] { if (!cur.empty()) tokens.push_back(cur), cur.clear(); };
+    for (char ch : d) {
+        if (ch == ' ' || ch == ',' || ch == '\t' || ch == '\n' || ch == '\r') flush();
+        else if (std::string_view("MLQCZmlqcz").find(ch) != std::string_view::npos) {
+            flush();
+            tokens.push_back(std::string(1, ch));
+        } else cur += ch;
+    }
+    flush();
+    auto bad = [&](const std::string& why) {
+        warn(n, "<path> d=\"" + d + "\": " + why + "; the rest of the path is skipped");
+        return false;
+    };
+    double startX = 0, startY = 0;
+    bool started = false;
+    for (size_t i = 0; i < tokens.size();) {
+        std::string cmd = tokens[i++];
+        size_t count = cmd == "M" || cmd == "L" ? 2 : cmd == "Q" ? 4 : cmd == "C" ? 6 : cmd == "Z" ? 0 : 99;
+        if (count == 99) return bad("\"" + cmd + "\" is not one of M, L, Q, C, Z");
+        double v[6] = {};
+        for (size_t k = 0; k < count; ++k, ++i) {
+            if (i >= tokens.size()) return bad(cmd + " needs " + std::to_string(count) + " numbers");
+            auto& t = tokens[i];
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v[k]);
+            if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v[k]))
+                return bad("\"" + t + "\" is not a number");
+        }
+        if (cmd != "M" && !started) return bad("it must start with M");
+        if (cmd == "M") g.moveTo(v[0], v[1]), startX = v[0], startY = v[1], started = true;
+        else if (cmd == "L") g.lineTo(v[0], v[1]);
+        else if (cmd == "Q") g.curveTo(v[0], v[1], v[2], v[3]);
+        else if (cmd == "C") g.cubicCurveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
+        else g.lineTo(startX, startY);
+    }
+    return true;
+}
+
+// A vector drawing from the shape's elements in order: fills and line styles apply to the
+// figures after them, as on Graphics.
+std::shared_ptr<Graphics> Parser::drawing(const pugi::xml_node& shape, const std::string& where) const {
+    auto g = std::make_shared<Graphics>();
+    for (auto e : shape.children()) {
+        if (e.type() != pugi::node_element) continue;
+        std::string kind = e.name();
+        if (kind == "key") continue;
+        if (kind == "fill") {
+            g->beginFill(colour(e, "color", 0x000000), number(e, "alpha", 1));
+        } else if (kind == "gradient") {
+            std::string type = e.attribute("type").as_string("linear");
+            if (type != "linear" && type != "radial")
+                warn(e, where + ": <gradient> type=\"" + type + "\" is not linear or radial; linear is used");
+            std::vector<uint32_t> colors;
+            std::string list = e.attribute("colors").value();
+            std::replace(list.begin(), list.end(), ',', ' ');
+            for (size_t i = 0; i < list.size();) {
+                size_t j = list.find(' ', i);
+                if (j == std::string::npos) j = list.size();
+                if (j > i) {
+                    auto v = parseColour(std::string_view(list).substr(i, j - i));
+                    if (!v) {
+                        warn(e, where + ": <gradient> colour \"" + list.substr(i, j - i) + "\" is not like #RRGGBB");
+                        colors.clear();
+                        break;
+                    }
+                    colors.push_back(*v);
+                }
+                i = j + 1;
+            }
+            std::vector<double> alphas = e.attribute("alphas") ? numbers(e, "alphas") : std::vector<double>();
+            std::vector<double> ratios = e.attribute("ratios") ? numbers(e, "ratios") : std::vector<double>();
+            if (!e.attribute("alphas")) alphas.assign(colors.size(), 1.0);
+            if (!e.attribute("ratios"))
+                for (size_t i = 0; i < colors.size(); ++i)
+                    ratios.push_back(colors.size() == 1 ? 0 : 255.0 * double(i) / double(colors.size() - 1));
+            if (colors.size() < 2 || alphas.size() != colors.size() || ratios.size() != colors.size()) {
+                warn(e, where + ": <gradient> needs two or more colours and as many alphas and ratios; "
+                                "the figures after it are not filled");
+                g->endFill();
+                continue;
+            }
+            Matrix m = Graphics::gradientBox(number(e, "width", 100), number(e, "height", 100),
+                                             number(e, "rotation", 0) * M_PI / 180, number(e, "x", 0),
+                                             number(e, "y", 0));
+            g->beginGradientFill(type == "radial" ? GradientType::Radial : GradientType::Linear, colors, alphas,
+                                 ratios, &m);
+        } else if (kind == "nofill") {
+            g->endFill();
+        } else if (kind == "line") {
+            double thickness = number(e, "thickness", std::numeric_limits<double>::quiet_NaN());
+            g->lineStyle(thickness, colour(e, "color", 0x000000), number(e, "alpha", 1));
+        } else if (kind == "rect") {
+            double x = number(e, "x", 0), y = number(e, "y", 0), w = number(e, "width", 0), h = number(e, "height", 0);
+            double corner = number(e, "corner", 0);
+            if (corner > 0) g->drawRoundRect(x, y, w, h, corner * 2);
+            else g->drawRect(x, y, w, h);
+        } else if (kind == "circle") {
+            g->drawCircle(number(e, "x", 0), number(e, "y", 0), number(e, "radius", 0));
+        } else if (kind == "ellipse") {
+            g->drawEllipse(number(e, "x", 0), number(e, "y", 0), number(e, "width", 0), number(e, "height", 0));
+        } else if (kind == "path") {
+            path(e, *g);
+        } else {
+            warn(e, where + ": unknown drawing element <" + kind + "> in <shape>");
+        }
+    }
+    g->endFill();
+    return g;
+}
+
+std::shared_ptr<TextSpec> Parser::textSpec(const pugi::xml_node& n, const std::string& where) const {
+    auto t = std::make_shared<TextSpec>();
+    // The element's own text, without the indentation around it; <key> children may sit beside it.
+    for (auto c : n.children())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) t->text += c.value();
+    auto first = t->text.find_first_not_of(" \t\r\n");
+    auto last = t->text.find_last_not_of(" \t\r\n");
+    t->text = first == std::string::npos ? std::string() : t->text.substr(first, last - first + 1);
+    TextFormat& f = t->format;
+    f.font = n.attribute("font").value();
+    f.size = number(n, "size", f.size);
+    f.color = colour(n, "color", f.color);
+    f.bold = flag(n, "bold", false);
+    f.italic = flag(n, "italic", false);
+    if (auto a = n.attribute("align")) {
+        std::string v = a.value();
+        if (v != "left" && v != "center" && v != "right" && v != "justify")
+            warn(n, where + ": <text> align=\"" + v + "\" is not left, center, right or justify");
+        f.align = TextFormat::alignFromName(v);
+    }
+    f.leading = number(n, "leading", 0);
+    f.letterSpacing = number(n, "letterSpacing", 0);
+    t->width = std::max(0.0, number(n, "width", t->width));
+    t->height = std::max(0.0, number(n, "height", t->height));
+    t->wordWrap = flag(n, "wordWrap", false);
+    t->multiline = flag(n, "multiline", t->wordWrap);
+    if (auto a = n.attribute("autoSize")) {
+        std::string v = a.value();
+        if (v == "left") t->autoSize = TextField::AutoSize::Left;
+        else if (v == "center") t->autoSize = TextField::AutoSize::Center;
+        else if (v == "right") t->autoSize = TextField::AutoSize::Right;
+        else if (v != "none") warn(n, where + ": <text> autoSize=\"" + v + "\" is not none, left, center or right");
+    }
+    t->background = n.attribute("background") != nullptr;
+    t->backgroundColor = colour(n, "background", t->backgroundColor);
+    t->border = n.attribute("border") != nullptr;
+    t->borderColor = colour(n, "border", t->borderColor);
+    return t;
 }
 
 int Parser::frameCount(const pugi::xml_node& sym) const {
@@ -242,6 +460,12 @@ bool Parser::child(const pugi::xml_node& e, MovieClip::Timeline& tl, const std::
             if (!p) c.kind = Content::None;
             else c.path = *p;
         }
+    } else if (kind == "shape") {
+        c.kind = Content::Drawing;
+        c.drawing = drawing(e, where);
+    } else if (kind == "text") {
+        c.kind = Content::Text;
+        c.text = textSpec(e, where);
     } else if (kind == "instance") {
         c.kind = Content::Instance;
         c.symbol = e.attribute("symbol").value();
@@ -344,6 +568,28 @@ DisplayObjectPtr ClipLibrary::Data::make(int index) const {
         case Content::Picture: return Bitmap::create(picture(c.path), c.smoothing);
         case Content::AtlasFrame: return Bitmap::create(atlasFrame(c.path, c.frame), c.smoothing);
         case Content::Instance: return create(c.symbol);
+        case Content::Drawing: {
+            auto shape = Shape::create();
+            shape->graphics() = *c.drawing;
+            return shape;
+        }
+        case Content::Text: {
+            const TextSpec& t = *c.text;
+            auto field = TextField::create();
+            field->setWidth(t.width);
+            field->setHeight(t.height);
+            field->setWordWrap(t.wordWrap);
+            field->setMultiline(t.multiline);
+            field->setDefaultTextFormat(t.format);
+            field->setText(t.text);
+            field->setAutoSize(t.autoSize);
+            field->setBackground(t.background);
+            field->setBackgroundColor(t.backgroundColor);
+            field->setBorder(t.border);
+            field->setBorderColor(t.borderColor);
+            field->setSelectable(false);
+            return field;
+        }
         case Content::None: break;
     }
     return nullptr;

@@ -11,6 +11,8 @@
 #include "platform/ClipLibrary.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Shape.h"
+#include "platform/TextField.h"
 
 namespace fs = std::filesystem;
 using pb::Bitmap;
@@ -369,4 +371,108 @@ TEST_F(ClipLibraryTest, BadAtlasesAreTracedOnce) {
     EXPECT_TRUE(logged("has no frame \"Nope\"")) << allLog();
     EXPECT_TRUE(logged("b.json\" is missing or has no frames")) << allLog();
     EXPECT_EQ(log_.size(), 3u) << allLog();
+}
+
+TEST_F(ClipLibraryTest, ShapesAndTextFieldsAreDrawnFromTheFile) {
+    auto lib = library(R"(
+  <symbol name="Scene" frames="3">
+    <shape name="art" x="10" y="0">
+      <fill color="#FF0000"/>
+      <rect x="0" y="0" width="20" height="10"/>
+      <fill color="0x0000FF" alpha="0.5"/>
+      <circle x="40" y="5" radius="5"/>
+      <nofill/>
+      <line thickness="2" color="#00FF00"/>
+      <path d="M 0 30 L 20 30"/>
+      <gradient colors="#000000 #FFFFFF" x="0" y="40" width="100" height="10"/>
+      <path d="M 0 40 L 100 40 L 100 50 L 0 50 Z"/>
+      <key frame="3" x="20" tween="false"/>
+    </shape>
+    <text name="title" x="5" y="60" width="200" height="30" size="20" color="#123456" bold="true" align="center"
+          wordWrap="true" background="#FFFFEE">
+      Hello there
+    </text>
+  </symbol>
+)");
+    ASSERT_TRUE(lib->loaded());
+    EXPECT_TRUE(log_.empty()) << allLog();
+    auto scene = lib->create("Scene");
+    ASSERT_TRUE(scene);
+    auto art = std::dynamic_pointer_cast<pb::Shape>(scene->getChildByName("art"));
+    ASSERT_TRUE(art);
+    EXPECT_EQ(art->x(), 10);
+
+    auto pixels = pb::BitmapData::create(120, 60, true, 0);
+    pixels->draw(*art);  // at its own origin
+    EXPECT_EQ(pixels->getPixel32(5, 5), 0xFFFF0000u);     // solid fill
+    EXPECT_EQ(pixels->getPixel32(40, 5), 0x800000FFu);    // half-transparent fill
+    EXPECT_EQ(pixels->getPixel32(10, 30), 0xFF00FF00u);   // a line with no fill
+    EXPECT_EQ(pixels->getPixel32(10, 20), 0u);            // nothing between
+    uint32_t dark = pixels->getPixel32(5, 45), light = pixels->getPixel32(95, 45);
+    EXPECT_LT(dark & 0xFF, 0x20u);                        // the gradient runs black to white
+    EXPECT_GT(light & 0xFF, 0xE0u);
+    EXPECT_EQ(dark >> 24, 0xFFu);
+
+    auto title = std::dynamic_pointer_cast<pb::TextField>(scene->getChildByName("title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Hello there");  // indentation around the text is not part of it
+    EXPECT_EQ(title->boxWidth(), 200);
+    EXPECT_EQ(title->boxHeight(), 30);
+    EXPECT_EQ(title->y(), 60);
+    EXPECT_TRUE(title->wordWrap());
+    EXPECT_TRUE(title->background());
+    EXPECT_EQ(title->backgroundColor(), 0xFFFFEEu);
+    const pb::TextFormat& f = title->getTextFormat();
+    EXPECT_EQ(f.size, 20);
+    EXPECT_EQ(f.color, 0x123456u);
+    EXPECT_TRUE(f.bold);
+    EXPECT_EQ(f.align, pb::TextAlign::Center);
+
+    // Each instance has its own drawing and field.
+    auto again = lib->create("Scene");
+    EXPECT_NE(again->getChildByName("art"), art);
+    std::dynamic_pointer_cast<pb::TextField>(again->getChildByName("title"))->setText("changed");
+    EXPECT_EQ(title->text(), "Hello there");
+    scene->gotoAndStop(3);
+    EXPECT_EQ(scene->getChildByName("art")->x(), 20);
+}
+
+TEST_F(ClipLibraryTest, BadDrawingsAndTextSettingsAreTraced) {
+    auto lib = library(R"(
+  <symbol name="S">
+    <shape name="a">
+      <fill color="red"/>
+      <rect width="10" height="10"/>
+      <path d="M 0 0 L 5"/>
+      <path d="L 1 1"/>
+      <gradient colors="#000000"/>
+      <blob/>
+    </shape>
+    <text name="t" align="middle" autoSize="huge" size="big">Hi</text>
+  </symbol>
+)");
+    struct Expect { const char* part; };
+    const Expect lines[] = {
+        {"lib.xml:6: <fill> color=\"red\" is not a colour"},
+        {"lib.xml:8: <path> d=\"M 0 0 L 5\": L needs 2 numbers"},
+        {"lib.xml:9: <path> d=\"L 1 1\": it must start with M"},
+        {"lib.xml:10: symbol \"S\": <gradient> needs two or more colours"},
+        {"lib.xml:11: symbol \"S\": unknown drawing element <blob>"},
+        {"lib.xml:13: symbol \"S\": <text> align=\"middle\""},
+        {"lib.xml:13: symbol \"S\": <text> autoSize=\"huge\""},
+        {"lib.xml:13: <text> size=\"big\" is not a number"},
+    };
+    for (auto& e : lines) EXPECT_TRUE(logged(e.part)) << e.part << "\n" << allLog();
+    auto s = lib->create("S");
+    ASSERT_TRUE(s);
+    auto a = std::dynamic_pointer_cast<pb::Shape>(s->getChildByName("a"));
+    ASSERT_TRUE(a);  // what could be read is kept: the rectangle, filled black
+    auto pixels = pb::BitmapData::create(12, 12, true, 0);
+    pixels->draw(*a);
+    EXPECT_EQ(pixels->getPixel32(5, 5), 0xFF000000u);
+    auto t = std::dynamic_pointer_cast<pb::TextField>(s->getChildByName("t"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->text(), "Hi");
+    EXPECT_EQ(t->getTextFormat().size, 12);
+    EXPECT_EQ(t->getTextFormat().align, pb::TextAlign::Left);
 }
