@@ -7,12 +7,14 @@
 namespace {
 std::function<double()> g_source;
 
-double uniform() {
-    if (g_source) return g_source();
+double defaultUniform() {
     static std::mt19937_64 engine{std::random_device{}()};
     static std::uniform_real_distribution<double> dist(0.0, 1.0);
-    return dist(engine);
+    double r = dist(engine);
+    return r < 1.0 ? r : std::nextafter(1.0, 0.0);  // some library versions can round up to 1
 }
+
+double uniform() { return g_source ? g_source() : defaultUniform(); }
 
 double cubic(double p0, double p3, double p1, double p2, double t) {
     double c = 3 * (p1 - p0);
@@ -58,5 +60,7 @@ std::string clsSupport::getAppVersion() {
     return {};
 #endif
 }
+
+double clsSupport::random() { return uniform(); }
 
 void clsSupport::setRandomSource(std::function<double()> source) { g_source = std::move(source); }

@@ -33,6 +33,8 @@ public:
     /// The app's version number, a build setting (PB_APP_VERSION); empty when the build sets none.
     static std::string getAppVersion();
 
+    /// A draw from the app's uniform source over [0, 1) (never seeded by the app).
+    static double random();
     /// Replaces the uniform [0, 1) source (tests); an empty function restores the default one.
     static void setRandomSource(std::function<double()> source);
 };
