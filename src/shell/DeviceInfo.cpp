@@ -6,6 +6,7 @@
 #include <array>
 
 #include "kit/NumberText.h"
+#include "platform/DeviceId.h"
 #include "shell/App.h"
 
 std::string DeviceInfo::os;
@@ -85,10 +86,18 @@ void DeviceInfo::Init(const std::string& osString) {
         std::array<int32_t, 3> n{0, 0, 0};
         for (size_t i = 0; i < n.size() && i < androidVersion.size(); ++i)
             n[i] = NumberText::toInt(androidVersion[i]);
-        // Kernels older than 3.0.31 belong to the slow early devices. (Testing the second and
-        // third numbers on their own would also call every later x.0.y kernel slow.)
-        isSlow = n < std::array<int32_t, 3>{3, 0, 31};
+        // Kernels before 3 are slow, and so is any x.0.y kernel with y below 31.
+        isSlow = n[0] < 3 || (n[1] < 1 && n[2] < 31);
     } else if (startsWith(os, "QNX")) {
         platform = PLATFORM_BLACKBERRY;
     }
+}
+
+std::string DeviceInfo::GetDeviceId() {
+    std::string id = pb::DeviceId::get();
+    // The identifier is a tracking secret: only a short one-way digest goes to the log, enough
+    // to tell two devices apart when reading logs.
+    auto digest = pb::sha256(id);
+    App::Log("User ID: obtained (digest " + pb::toHex(digest.data(), 4) + ")");
+    return id;
 }

@@ -35,6 +35,11 @@ public:
     /// anything else counts as desktop) and logs the device on iOS and Android.
     static void Init(const std::string& osString);
 
+    /// The device identifier made with the build's salt (PB_DEVICE_ID_SALT): the same for every
+    /// run of one install. Logs that it was obtained with a short one-way digest, never the value;
+    /// callers must not log it either.
+    static std::string GetDeviceId();
+
     /// The operating-system description this build reports: the phone platforms' own string, or
     /// on a desktop build "Desktop " followed by the system name and release.
     static std::string RuntimeOs();

@@ -1,0 +1,360 @@
+// The entry object: screen fit, start-up order, frame and pointer dispatch, modality and pause.
+#include "shell/clsMain.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/DelayedCalls.h"
+#include "platform/DisplayTween.h"
+#include "platform/Log.h"
+#include "platform/TextField.h"
+#include "shell/App.h"
+#include "shell/AppCode.h"
+#include "shell/Console.h"
+#include "shell/DeviceInfo.h"
+#include "shell/OrientationHandler.h"
+#include "shell/clsOptions.h"
+
+int32_t clsMain::screenWidth = 0;
+int32_t clsMain::screenHeight = 0;
+double clsMain::screenRatio = 0;
+double clsMain::movieRatio = 0;
+double clsMain::diffRatio = 0;
+int32_t clsMain::localWidth = clsMain::MOVIE_WIDTH;
+int32_t clsMain::localHeight = clsMain::MOVIE_HEIGHT;
+double clsMain::offsetX = 0;
+double clsMain::offsetY = 0;
+bool clsMain::isSlow = true;
+clsMain* clsMain::Main = nullptr;
+
+namespace {
+const std::string kMarket = PB_BUILD_MARKET;
+
+std::string messageOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// An error that no guard catches ends the handler; it is reported the way the runtime reports
+// uncaught errors (trace output) instead of ending the process.
+void reportUnguarded(const char* handler, std::exception_ptr error) {
+    pb::trace(std::string("Uncaught error in clsMain.") + handler + ": " + messageOf(error));
+}
+}  // namespace
+
+clsMain::Fit clsMain::FitScreen(int32_t width, int32_t height) {
+    Fit f;
+    if (width <= 0 || height <= 0) return f;  // no screen: the design area as it is
+    f.screenRatio = double(height) / double(width);
+    f.movieRatio = double(MOVIE_HEIGHT) / double(MOVIE_WIDTH);
+    if (f.screenRatio > f.movieRatio) {
+        f.diffRatio = double(MOVIE_WIDTH) / width;
+        f.localHeight = int32_t(height * f.diffRatio);
+        f.localWidth = MOVIE_WIDTH;
+    } else {
+        f.diffRatio = double(MOVIE_HEIGHT) / height;
+        f.localHeight = MOVIE_HEIGHT;
+        f.localWidth = int32_t(width * f.diffRatio);
+    }
+    f.localWidth = std::min(f.localWidth, APP_WIDTH);
+    f.localHeight = std::min(f.localHeight, APP_HEIGHT);
+    f.offsetX = (f.localWidth - MOVIE_WIDTH) / 2.0;
+    f.offsetY = (f.localHeight - MOVIE_HEIGHT) / 2.0;
+    return f;
+}
+
+clsMain::clsMain(Services services) : services_(std::move(services)) {
+    Main = this;
+    setName("clsMain");
+}
+
+clsMain::~clsMain() {
+    if (Main == this) Main = nullptr;
+}
+
+std::shared_ptr<clsMain> clsMain::create(pb::Stage& stage, Services services) {
+    auto main = std::make_shared<clsMain>(std::move(services));
+    stage.addChild(main);
+    main->start(stage);
+    return main;
+}
+
+void clsMain::start(pb::Stage& stage) {
+    stage_ = &stage;
+
+    // The loading picture the document starts with, until Init removes it.
+    loader_mc = pb::Sprite::create();
+    loader_mc->setName("loader_mc");
+    auto loading = pb::TextField::create();
+    pb::TextFormat f;
+    f.size = 32;
+    f.color = 0x808080;
+    loading->setDefaultTextFormat(f);
+    loading->setAutoSize(pb::TextField::AutoSize::Center);
+    loading->setText("Loading...");
+    loading->setX(MOVIE_WIDTH / 2.0 - loading->width() / 2);
+    loading->setY(MOVIE_HEIGHT / 2.0 - loading->height() / 2);
+    loader_mc->addChild(loading);
+    addChild(loader_mc);
+
+    const Fit fit = FitScreen(stage.fullScreenWidth(), stage.fullScreenHeight());
+    screenWidth = stage.fullScreenWidth();
+    screenHeight = stage.fullScreenHeight();
+    screenRatio = fit.screenRatio;
+    movieRatio = fit.movieRatio;
+    diffRatio = fit.diffRatio;
+    localWidth = fit.localWidth;
+    localHeight = fit.localHeight;
+    offsetX = fit.offsetX;
+    offsetY = fit.offsetY;
+    App::Log("Start-up: screen " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) +
+             " shows " + std::to_string(localWidth) + "x" + std::to_string(localHeight) + " of the art area");
+
+    Console::Setup(std::static_pointer_cast<pb::DisplayObjectContainer>(shared_from_this()));
+    Console::toggleButton();
+
+    DeviceInfo::Init();
+    isSlow = DeviceInfo::isSlow;
+    App::Log("Start-up: device detected (platform " + std::to_string(DeviceInfo::platform) + ")");
+
+    if (DeviceInfo::platform != DeviceInfo::PLATFORM_IOS) refreshTouch();
+    setKeepAwake();
+    if (DeviceInfo::platform == DeviceInfo::PLATFORM_IOS || kMarket == "amazon") {
+        // The runtime has no orientation control of its own: the handler keeps the start
+        // orientation (default) and has nothing to listen to.
+        OrientationHandler::Start({});
+    }
+
+    clsOptions::Load();
+    App::Log("Start-up: options loaded");
+
+    App::Settings settings;
+    settings.musicVolume = clsOptions::musicVolume;
+    settings.soundVolume = clsOptions::soundVolume;
+    settings.voiceVolume = clsOptions::voiceVolume;
+    settings.logFunc = [](const std::string& message, bool quiet) { MessageLog(message, quiet); };
+    App::Setup(this, settings);
+    App::Log("Start-up: volume buses and log route set up");
+
+    AppCode::preLoad();
+    appRect = pb::Rect{double(APP_X), double(APP_Y), double(APP_WIDTH), double(APP_HEIGHT)};
+
+    std::weak_ptr<clsMain> weak = std::static_pointer_cast<clsMain>(shared_from_this());
+    if (services_.loadResources) {
+        App::Log("Start-up: loading resources for language '" + clsOptions::language + "'");
+        services_.loadResources(clsOptions::language, [weak] {
+            if (auto self = weak.lock()) self->fadeLoader();
+        });
+    } else {
+        App::Log("Start-up: resource loading is not part of this build yet; going on without resources");
+        fadeLoader();
+    }
+}
+
+void clsMain::setKeepAwake() {
+    if (DeviceInfo::platform != DeviceInfo::PLATFORM_ANDROID || kMarket == "nook") return;
+    // The runtime has no system idle control; only phone builds ask for it.
+    pb::trace("Keep-awake requested, but the runtime has no system idle control");
+}
+
+void clsMain::fadeLoader() {
+    if (!loader_mc) return;
+    std::weak_ptr<clsMain> weak = std::static_pointer_cast<clsMain>(shared_from_this());
+    pb::tweenTo(loader_mc, 0.5, {{"alpha", 0}}, pb::TweenOptions().withOnComplete([weak] {
+        if (auto self = weak.lock()) self->Init();
+    }));
+}
+
+void clsMain::Init() {
+    if (gc) return;  // runs once
+    if (loader_mc) {
+        removeChild(loader_mc);
+        loader_mc.reset();
+    }
+
+    gc = std::make_shared<clsGlobalConstants>();
+    if (DeviceInfo::platform != DeviceInfo::PLATFORM_DESKTOP && gc->debug_ForceDisabledOnDevice)
+        gc->debug_Enabled = false;
+    if (!gc->debug_Enabled) gc->debug_ButtonHitAreaAlpha = 0;
+
+    PageObjects = pb::Sprite::create();
+    PageObjects->setName("PageObjects");
+    addChildAt(PageObjects, 0);
+
+    stats = Stats::create();
+    stats->setName("Stats");
+    stats->setScaleX(gc->debug_StatsScale);
+    stats->setScaleY(gc->debug_StatsScale);
+
+    changeQuality(appQuality);
+
+    // Weak: the stage must not keep a finished app alive.
+    auto self = std::static_pointer_cast<clsMain>(shared_from_this());
+    std::weak_ptr<void> owner = self;
+    if (stage_) {
+        stage_->addEventListener(pb::Event::DEACTIVATE, [this](pb::Event& e) { windowNotActive(e); },
+                                 pb::listenerKey(this, 1), false, 0, owner);
+        stage_->addEventListener(pb::Event::ACTIVATE, [this](pb::Event& e) { windowActive(e); },
+                                 pb::listenerKey(this, 2), false, 0, owner);
+        stage_->addEventListener(pb::Event::ENTER_FRAME, [this](pb::Event& e) { ENTER_FRAME(e); },
+                                 pb::listenerKey(this, 3), false, 0, owner);
+        stage_->addEventListener(pb::MouseEvent::MOUSE_DOWN, [this](pb::Event& e) { MOUSE_DOWN(e); },
+                                 pb::listenerKey(this, 4), false, 0, owner);
+        stage_->addEventListener(pb::MouseEvent::MOUSE_UP, [this](pb::Event& e) { MOUSE_UP(e); },
+                                 pb::listenerKey(this, 5), false, 0, owner);
+    }
+
+    MainMenuSprite = pb::Sprite::create();
+
+    // The black cover the main menu fades in from.
+    bmBlack = pb::Sprite::create();
+    bmBlack->setName("bmBlack");
+    bmBlack->graphics().beginFill(0x000000);
+    bmBlack->graphics().drawRect(0, 0, APP_WIDTH, APP_HEIGHT);
+    bmBlack->graphics().endFill();
+    bmBlack->setX(APP_X);
+    bmBlack->setMouseEnabled(false);
+    bmBlack->setMouseChildren(false);
+    bmBlack->setAlpha(0);
+    addChild(bmBlack);
+
+    App::Log("Start-up: constants, page layer, statistics overlay and stage listeners ready; "
+             "strings, video box, page registry, page-turn arrows, navigation bar and splash screen "
+             "are not part of this build yet, so start-up stops here");
+    Console::bringToTop();
+}
+
+void clsMain::refreshTouch() {
+    if (!stage_) return;
+    stage_->setFrameRate(4);
+    std::weak_ptr<void> guard = shared_from_this();
+    pb::Stage* stage = stage_;
+    pb::DelayedCalls::callGuarded(2, guard, [stage] { stage->setFrameRate(30); },
+                                  pb::CallKey(this, "updateFrameRate"));
+}
+
+void clsMain::toggleStats() {
+    if (!stats) return;
+    if (stats->parent() == this) removeChild(stats);
+    else addChild(stats);
+}
+
+void clsMain::MessageLog(const std::string& message, bool quiet) {
+    if (!quiet) Console::write(message);
+}
+
+void clsMain::changeQuality(const std::string& quality) {
+    if (!Main || !Main->stage_) return;
+    if (Main->stage_->quality() != quality) Main->stage_->setQuality(quality);
+}
+
+void clsMain::pushModal(const std::shared_ptr<pb::DisplayObject>& screen) {
+    Paused = true;
+    Modal.push_back(screen);
+}
+
+void clsMain::popModal(const pb::DisplayObject* screen) {
+    auto it = std::find_if(Modal.begin(), Modal.end(), [&](const auto& m) { return m.get() == screen; });
+    if (it != Modal.end()) Modal.erase(it);
+    Paused = !Modal.empty();
+}
+
+void clsMain::addEnterFrame(const void* key, FrameCallback callback) { EnterFrameCallbacks.add(key, std::move(callback)); }
+void clsMain::removeEnterFrame(const void* key) { EnterFrameCallbacks.remove(key); }
+void clsMain::addStageMouseDown(const void* key, MouseCallback callback) {
+    StageMouseDownCallbacks.add(key, std::move(callback));
+}
+void clsMain::removeStageMouseDown(const void* key) { StageMouseDownCallbacks.remove(key); }
+void clsMain::addStageMouseUp(const void* key, MouseCallback callback) {
+    StageMouseUpCallbacks.add(key, std::move(callback));
+}
+void clsMain::removeStageMouseUp(const void* key) { StageMouseUpCallbacks.remove(key); }
+void clsMain::addOptionsChanged(const void* key, OptionsCallback callback) {
+    OptionsChangedCallbacks.add(key, std::move(callback));
+}
+void clsMain::removeOptionsChanged(const void* key) { OptionsChangedCallbacks.remove(key); }
+
+void clsMain::ENTER_FRAME(pb::Event& event) {
+    if (!gc || !gc->debug_Enabled) {
+        EnterFrameCallbacks.dispatch(event, [](const std::function<void()>& call) {
+            try {
+                call();
+            } catch (...) {
+                App::Log("EnterFrameCallbacks error:" + messageOf(std::current_exception()));
+            }
+        });
+    } else {
+        // Developer mode: no guard, so the error ends this frame's dispatch and is reported.
+        try {
+            EnterFrameCallbacks.dispatch(event);
+        } catch (...) {
+            reportUnguarded("ENTER_FRAME", std::current_exception());
+            return;
+        }
+    }
+    if (AutoPageTurn_InProgress && services_.pageTurnStep) services_.pageTurnStep();
+    if (stats && stats->parent() == this) setChildIndex(stats, numChildren() - 1);
+}
+
+void clsMain::MOUSE_DOWN(pb::Event& event) {
+    IsMouseDown = true;
+    auto* mouse = dynamic_cast<pb::MouseEvent*>(&event);
+    if (!mouse) return;
+    try {
+        StageMouseDownCallbacks.dispatch(*mouse);
+    } catch (...) {
+        reportUnguarded("MOUSE_DOWN", std::current_exception());
+    }
+}
+
+void clsMain::MOUSE_UP(pb::Event& event) {
+    IsMouseDown = false;
+    auto* mouse = dynamic_cast<pb::MouseEvent*>(&event);
+    if (!mouse) return;
+    try {
+        StageMouseUpCallbacks.dispatch(*mouse);
+    } catch (...) {
+        reportUnguarded("MOUSE_UP", std::current_exception());
+    }
+}
+
+void clsMain::Options_Changed() {
+    OptionsChangedCallbacks.dispatch([](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (...) {
+            App::Log("OptionChangedCallbacks error: " + messageOf(std::current_exception()));
+        }
+    });
+}
+
+std::shared_ptr<IControllable> clsMain::currentBookPage() const {
+    return services_.currentPage ? services_.currentPage() : nullptr;
+}
+
+void clsMain::windowNotActive(pb::Event&) {
+    Paused = true;
+    if (auto page = currentBookPage()) page->Pause();
+    // (Android builds also pause a playing video here, once the video box exists.)
+    for (auto* bus : {App::musicVolume.get(), App::soundVolume.get(), App::voiceVolume.get()})
+        if (bus) bus->volume(0);
+}
+
+void clsMain::windowActive(pb::Event&) {
+    setKeepAwake();
+    Paused = !Modal.empty();
+    if (!Paused)
+        if (auto page = currentBookPage()) page->Resume();
+    if (App::musicVolume) App::musicVolume->volume(clsOptions::musicVolume);
+    if (App::soundVolume) App::soundVolume->volume(clsOptions::soundVolume);
+    if (App::voiceVolume) App::voiceVolume->volume(clsOptions::voiceVolume);
+    if (DeviceInfo::platform == DeviceInfo::PLATFORM_ANDROID && kMarket != "nook" && stage_) {
+        stage_->setQuality("8x8linear");
+        changeQuality(appQuality);
+    }
+}

@@ -1,0 +1,155 @@
+// The entry object: fits the design and art areas to the screen, runs the start-up in order,
+// owns the stage's frame and pointer handlers and dispatches them to four callback lists, and
+// keeps the modal stack and the app-wide pause.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "asData/clsGlobalConstants.h"
+#include "platform/Event.h"
+#include "platform/Geometry.h"
+#include "platform/Sprite.h"
+#include "platform/Stage.h"
+#include "shell/CallbackList.h"
+#include "shell/IControllable.h"
+#include "shell/Stats.h"
+
+class clsMain : public pb::Sprite {
+public:
+    static constexpr int32_t MOVIE_WIDTH = 1024;
+    static constexpr int32_t MOVIE_HEIGHT = 768;
+    static constexpr int32_t APP_WIDTH = 1366;
+    static constexpr int32_t APP_HEIGHT = 768;
+    static constexpr int32_t APP_X = -171;
+    static constexpr int32_t APP_Y = 0;
+
+    /// The screen's size in pixels and the visible part of the design space, set by the fit.
+    static int32_t screenWidth, screenHeight;
+    static double screenRatio, movieRatio, diffRatio;
+    /// Visible width in design units, 1024 (4:3 or taller) to 1366; the height is always 768.
+    static int32_t localWidth, localHeight;
+    /// How far the visible area reaches beyond the design area on each side (0 to 171; y 0).
+    static double offsetX, offsetY;
+    /// Old device: no page-turn shadows, no costly game effects. Copied from DeviceInfo.
+    static bool isSlow;
+
+    /// The one instance (null before create and after it is gone).
+    static clsMain* Main;
+
+    /// The result of fitting a screen of this many pixels.
+    struct Fit {
+        int32_t localWidth = MOVIE_WIDTH, localHeight = MOVIE_HEIGHT;
+        double offsetX = 0, offsetY = 0;
+        double screenRatio = 0, movieRatio = 0, diffRatio = 0;
+    };
+    /// The fit: uniform scale to the screen, the visible width between 1024 and 1366, centred.
+    static Fit FitScreen(int32_t screenWidth, int32_t screenHeight);
+
+    /// The services of later parts of the app that the start-up and the pause rules call. Each is
+    /// optional: an unset one is skipped with a log line.
+    struct Services {
+        /// Loads the settings, language files, sounds, bitmaps and sprite sheets of a language,
+        /// then calls `done` (the resource loader's Init).
+        std::function<void(const std::string& language, std::function<void()> done)> loadResources;
+        /// The page registry's current book page, or null (main menu, or nothing shown).
+        std::function<std::shared_ptr<IControllable>()> currentPage;
+        /// One step of the running page turn (called each frame while AutoPageTurn_InProgress).
+        std::function<void()> pageTurnStep;
+    };
+
+    /// Starts the app on `stage`: makes the entry object, adds it to the stage and runs the
+    /// start-up (screen fit, console, device, frame-rate refresh, options, volume buses and log
+    /// route, push registration, then the resource load, after which Init builds the rest).
+    static std::shared_ptr<clsMain> create(pb::Stage& stage, Services services = {});
+
+    /// Use create(). Sets Main.
+    explicit clsMain(Services services = {});
+    ~clsMain() override;
+
+    // What the start-up builds.
+    std::shared_ptr<pb::Sprite> loader_mc;      ///< loading picture; null once Init has run
+    std::shared_ptr<clsGlobalConstants> gc;     ///< made by Init
+    std::shared_ptr<pb::Sprite> PageObjects;    ///< the page layer, child 0
+    std::shared_ptr<Stats> stats;               ///< the overlay; a child only while toggled on
+    std::shared_ptr<pb::Sprite> bmBlack;        ///< black cover over the art area
+    std::shared_ptr<pb::Sprite> MainMenuSprite;
+    std::string appQuality = "low";             ///< render quality the app runs at
+    pb::Rect appRect;                           ///< the art area, set during start-up
+
+    int32_t CurrentPage = -1;  ///< -1 main menu, 0..n-1 a book page, -2 an off-book page
+    int32_t ReturnPage = -1;
+    int32_t playMode = 0;      ///< reading mode pages copy when they are made (read to me)
+    /// The app is paused: a modal screen is open or the app is inactive. A plain flag.
+    bool Paused = false;
+    /// Open modal screens, newest last.
+    std::vector<std::shared_ptr<pb::DisplayObject>> Modal;
+    bool IsMouseDown = false;  ///< from a stage press to the next stage release
+    bool backPressed = false;
+    bool AutoPageTurn_InProgress = false;
+
+    /// A modal screen opening: Paused, then the screen pushed on Modal.
+    void pushModal(const std::shared_ptr<pb::DisplayObject>& screen);
+    /// A modal screen closing: its first entry leaves Modal, then Paused = Modal is not empty.
+    void popModal(const pb::DisplayObject* screen);
+
+    // The four callback lists. Keys identify callbacks (owner address plus a tag): adding a key
+    // already listed does nothing, removing takes out every copy; all may be called from inside
+    // a dispatch. Every entry listed when a dispatch begins and not removed before its turn is
+    // called once; one added during the dispatch is called in the same pass.
+    using FrameCallback = std::function<void(pb::Event&)>;
+    using MouseCallback = std::function<void(pb::MouseEvent&)>;
+    using OptionsCallback = std::function<void()>;
+    /// Called every stage frame (guarded only while developer mode is off).
+    void addEnterFrame(const void* key, FrameCallback callback);
+    void removeEnterFrame(const void* key);
+    /// Called on every stage press / release that reaches the stage (not guarded).
+    void addStageMouseDown(const void* key, MouseCallback callback);
+    void removeStageMouseDown(const void* key);
+    void addStageMouseUp(const void* key, MouseCallback callback);
+    void removeStageMouseUp(const void* key);
+    /// Called by Options_Changed (always guarded).
+    void addOptionsChanged(const void* key, OptionsCallback callback);
+    void removeOptionsChanged(const void* key);
+    /// Calls every options-changed callback; an error is logged and the rest still run.
+    void Options_Changed();
+
+    /// Unless quiet, hands the message to the console (which also traces it). The log route
+    /// that App.Setup installs.
+    static void MessageLog(const std::string& message, bool quiet = false);
+    /// Sets the stage's render quality when it differs from the current one.
+    static void changeQuality(const std::string& quality);
+
+    /// Second half of the start-up, after the resources are in (normally run by fadeLoader).
+    void Init();
+    /// Completion of the resource load: fades the loading picture out over 0.5 s, then Init.
+    void fadeLoader();
+    /// Frame rate 4 now and 30 two seconds later (each call schedules its own restore).
+    void refreshTouch();
+    /// Shows the statistics overlay when hidden, hides it when shown.
+    void toggleStats();
+
+    int32_t get_localWidth() const { return localWidth; }
+    int32_t get_localHeight() const { return localHeight; }
+
+    /// The stage handlers (public so a host or test can drive them directly).
+    void ENTER_FRAME(pb::Event& event);
+    void MOUSE_DOWN(pb::Event& event);
+    void MOUSE_UP(pb::Event& event);
+    void windowNotActive(pb::Event& event);
+    void windowActive(pb::Event& event);
+
+private:
+    void start(pb::Stage& stage);
+    void setKeepAwake();
+    std::shared_ptr<IControllable> currentBookPage() const;
+
+    Services services_;
+    pb::Stage* stage_ = nullptr;
+    CallbackList<pb::Event&> EnterFrameCallbacks;
+    CallbackList<pb::MouseEvent&> StageMouseDownCallbacks;
+    CallbackList<pb::MouseEvent&> StageMouseUpCallbacks;
+    CallbackList<> OptionsChangedCallbacks;
+};
