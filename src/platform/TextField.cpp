@@ -65,7 +65,13 @@ void TextField::indexText() {
 }
 
 void TextField::setText(const std::string& utf8) {
-    text_ = repairUtf8(utf8, "text");
+    std::string text = repairUtf8(utf8, "text");
+    if (text == text_ && format_ == defaultFormat_) {
+        // Labels are often set every frame to the same text: keep the layout and the picture.
+        setSelection(length(), length());
+        return;
+    }
+    text_ = std::move(text);
     indexText();
     format_ = defaultFormat_;
     caret_ = selBegin_ = selEnd_ = length();
@@ -79,6 +85,7 @@ void TextField::setDefaultTextFormat(const TextFormat& f) {
 
 void TextField::setTextFormat(const TextFormat& f) {
     checkSize(f);
+    if (f == format_) return;
     format_ = f;
     changed();
 }
@@ -122,14 +129,38 @@ void TextField::setAntiAliasType(AntiAlias a) {
     changed();
 }
 
-void TextField::setBackground(bool v) { background_ = v; ++generation_; }
-void TextField::setBackgroundColor(uint32_t rgb) { backgroundColor_ = rgb & 0xFFFFFF; ++generation_; }
-void TextField::setBorder(bool v) { border_ = v; ++generation_; }
-void TextField::setBorderColor(uint32_t rgb) { borderColor_ = rgb & 0xFFFFFF; ++generation_; }
+// Each setter redraws only when what is shown changes, so a frame that sets the same values
+// again uploads nothing.
+void TextField::setBackground(bool v) {
+    if (v == background_) return;
+    background_ = v;
+    ++generation_;
+}
+
+void TextField::setBackgroundColor(uint32_t rgb) {
+    rgb &= 0xFFFFFF;
+    if (rgb == backgroundColor_) return;
+    backgroundColor_ = rgb;
+    if (background_) ++generation_;
+}
+
+void TextField::setBorder(bool v) {
+    if (v == border_) return;
+    border_ = v;
+    ++generation_;
+}
+
+void TextField::setBorderColor(uint32_t rgb) {
+    rgb &= 0xFFFFFF;
+    if (rgb == borderColor_) return;
+    borderColor_ = rgb;
+    if (border_) ++generation_;
+}
 
 void TextField::setType(Type t) {
+    if (t == type_) return;
     type_ = t;
-    ++generation_;
+    if (focused_) ++generation_;  // the caret and selection show only in a focused input
 }
 
 void TextField::ensureLayout() const {
@@ -360,16 +391,18 @@ void TextField::backspace() {
 void TextField::setSelection(int begin, int end) {
     begin = std::clamp(begin, 0, length());
     end = std::clamp(end, 0, length());
+    int oldBegin = selBegin_, oldEnd = selEnd_, oldCaret = caret_;
     selBegin_ = std::min(begin, end);
     selEnd_ = std::max(begin, end);
     caret_ = end;
-    ++generation_;
+    bool editing = focused_ && type_ == Type::Input;
+    if (editing && (selBegin_ != oldBegin || selEnd_ != oldEnd || caret_ != oldCaret)) ++generation_;
 }
 
 void TextField::setFocus(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
-    ++generation_;
+    if (type_ == Type::Input) ++generation_;
     Event e(focused ? FOCUS_IN : FOCUS_OUT, true);
     dispatchEvent(e);
     if (focused && needsSoftKeyboard_) requestSoftKeyboard();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,10 +53,35 @@ struct TraceCapture {
 
 int alphaAt(const BitmapData& bd, int x, int y) { return int(bd.getPixel32(x, y) >> 24); }
 
+// The ink (alpha >= 48) drawn in [x0, x1) x [y0, y1) of a picture drawn at `scale`, in field
+// coordinates of pixel centres; none when nothing is drawn there.
+std::optional<Rect> inkIn(const BitmapData& pic, double scale, double x0, double x1, double y0, double y1) {
+    double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
+    for (int py = int(std::floor(y0 * scale)); py < int(std::ceil(y1 * scale)); ++py)
+        for (int px = int(std::floor(x0 * scale)); px < int(std::ceil(x1 * scale)); ++px) {
+            double x = (px + 0.5) / scale, y = (py + 0.5) / scale;
+            if (x < x0 || x >= x1 || y < y0 || y >= y1 || alphaAt(pic, px, py) < 48) continue;
+            l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+        }
+    if (r < l) return std::nullopt;
+    return Rect{l, t, r - l, b - t};
+}
+
+std::shared_ptr<BitmapData> drawn(const TextField& tf, double scale) {
+    auto pic = BitmapData::create(int(std::ceil(tf.boxWidth() * scale)), int(std::ceil(tf.boxHeight() * scale)), true, 0);
+    pic->draw(tf, pb::Matrix{scale, 0, 0, scale, 0, 0});
+    return pic;
+}
+
 }  // namespace
 
-// Single-letter words keep every letter's ink apart from its neighbours', so the ink between two
-// spaces belongs to that letter alone and must lie inside its reported box.
+// Single-letter words keep every letter's ink apart from its neighbours': the ink between the
+// middles of the spaces around a letter is that letter's alone. Glyphs may overhang their advance
+// (this font's "j" reaches 2.6 px left of it), so each letter's ink is compared, relative to its
+// reported box, with the same letter drawn alone in a field of the same format: any difference is
+// the paragraph drawn somewhere other than where it was measured (wrapped lines, leading,
+// alignment, scale). The ink's centre must also lie inside the box, which catches an offset that
+// would move the lone letter too.
 TEST(TextField, CharacterBoundsHoldTheDrawnInk) {
     struct Case {
         const char* name;
@@ -74,36 +101,42 @@ TEST(TextField, CharacterBoundsHoldTheDrawnInk) {
         f.letterSpacing = c.letterSpacing;
         f.leading = c.leading;
         auto tf = field(text, f, c.wrap ? 150 : 600, c.wrap);
-        if (c.wrap) ASSERT_GE(tf->numLines(), 3);
-        BitmapData pic(int(std::ceil(tf->boxWidth() * c.scale)), int(std::ceil(tf->boxHeight() * c.scale)), true, 0);
-        pic.draw(*tf, pb::Matrix{c.scale, 0, 0, c.scale, 0, 0});
+        if (c.wrap) {
+            ASSERT_GE(tf->numLines(), 3);
+        }
+        auto pic = drawn(*tf, c.scale);
+        // Pango spaces letters by half the spacing on either side, except at a line's ends.
+        const double tolerance = 1.0 + c.letterSpacing / 2;
 
         int n = tf->length();
         bool sawWrappedLetter = false;
         for (int i = 0; i < n; i += 2) {
+            SCOPED_TRACE("letter " + std::to_string(i) + " '" + text.substr(i, 1) + "'");
             auto r = tf->getCharBoundaries(i);
-            ASSERT_TRUE(r) << "letter " << i;
+            ASSERT_TRUE(r);
             if (i > 0 && tf->getCharBoundaries(0)->y < r->y) sawWrappedLetter = true;
-            // The letter's neighbourhood: from the space before it to the space after it, or the
-            // box edge where the line starts or ends there.
             auto prev = i > 0 ? tf->getCharBoundaries(i - 1) : std::nullopt;
             auto next = i + 1 < n ? tf->getCharBoundaries(i + 1) : std::nullopt;
-            double left = prev && prev->y == r->y ? prev->x : 0;
-            double right = next && next->y == r->y ? next->right() : tf->boxWidth();
-            int inside = 0;
-            const double slop = 1.0;  // anti-aliased edges
-            for (int py = int(r->y * c.scale); py < int(std::ceil(r->bottom() * c.scale)); ++py)
-                for (int px = int(left * c.scale); px < int(std::ceil(right * c.scale)); ++px) {
-                    if (alphaAt(pic, px, py) < 48) continue;
-                    double x = (px + 0.5) / c.scale, y = (py + 0.5) / c.scale;
-                    bool in = x >= r->x - slop && x <= r->right() + slop && y >= r->y - slop && y <= r->bottom() + slop;
-                    if (in) ++inside;
-                    else ADD_FAILURE() << "ink of letter " << i << " at " << x << "," << y << " outside " << r->x
-                                       << "," << r->y << " " << r->width << "x" << r->height;
-                }
-            EXPECT_GT(inside, 10) << "no ink in the box of letter " << i;
+            double left = prev && prev->y == r->y ? prev->x + prev->width / 2 : 0;
+            double right = next && next->y == r->y ? next->x + next->width / 2 : tf->boxWidth();
+            auto ink = inkIn(*pic, c.scale, left, right, r->y, r->bottom());
+            ASSERT_TRUE(ink) << "no ink near the box " << r->x << "," << r->y << " " << r->width << "x" << r->height;
+            double cx = ink->x + ink->width / 2, cy = ink->y + ink->height / 2;
+            EXPECT_TRUE(r->contains(cx, cy)) << "ink centre " << cx << "," << cy << " outside " << r->x << "," << r->y
+                                             << " " << r->width << "x" << r->height;
+
+            auto alone = field(text.substr(i, 1), f, 100, false);
+            auto r0 = *alone->getCharBoundaries(0);
+            auto ink0 = inkIn(*drawn(*alone, c.scale), c.scale, 0, alone->boxWidth(), r0.y, r0.bottom());
+            ASSERT_TRUE(ink0);
+            EXPECT_NEAR(ink->left() - r->x, ink0->left() - r0.x, tolerance);
+            EXPECT_NEAR(ink->right() - r->x, ink0->right() - r0.x, tolerance);
+            EXPECT_NEAR(ink->top() - r->y, ink0->top() - r0.y, 1.0);
+            EXPECT_NEAR(ink->bottom() - r->y, ink0->bottom() - r0.y, 1.0);
         }
-        if (c.wrap) EXPECT_TRUE(sawWrappedLetter);
+        if (c.wrap) {
+            EXPECT_TRUE(sawWrappedLetter);
+        }
     }
 }
 
@@ -267,30 +300,65 @@ TEST(TextField, SizeIsPixelsAndWidthSetsTheBox) {
     EXPECT_FALSE(tf->hitContent({151, 10}, false));
 }
 
+// A renderer uploads a picture again when the command names another picture or a new version
+// of the same one, so that pair is what "redrawn" means here.
 TEST(TextField, PictureIsRedrawnOnlyWhenSomethingShownChanged) {
-    auto tf = field("Cached", format(20), 120);
-    auto draw = [&](double scale) {
+    using Change = std::function<void(TextField&)>;
+    auto draw = [](const TextField& tf, double scale) {
         pb::RenderList list;
         pb::RenderState st;
         st.matrix = {scale, 0, 0, scale, 0, 0};
-        tf->collect(list, st);
+        tf.collect(list, st);
         EXPECT_EQ(list.commands.size(), 1u);
         return list.commands.empty() ? pb::DrawCommand{} : list.commands[0];
     };
-    auto a = draw(1), b = draw(1);
-    EXPECT_EQ(a.bitmap, b.bitmap);
-    EXPECT_EQ(a.version, b.version);
-    EXPECT_EQ(a.bitmap->width(), 120);
-    tf->setX(30);  // moving does not redraw
-    EXPECT_EQ(draw(1).version, a.version);
-    tf->setText("Changed");
-    EXPECT_NE(draw(1).version, a.version);
-    auto twice = draw(2);
+    auto same = [](const pb::DrawCommand& a, const pb::DrawCommand& b) {
+        return a.bitmap == b.bitmap && a.version == b.version;
+    };
+    auto fresh = [] {
+        auto tf = field("Cached", format(20), 120);
+        tf->setType(TextField::Type::Input);
+        return tf;
+    };
+    struct Case {
+        const char* what;
+        Change change;
+        bool shown;
+    } cases[] = {
+        {"new text", [](TextField& t) { t.setText("Changed"); }, true},
+        {"a new colour", [](TextField& t) { auto f = t.getTextFormat(); f.color = 0xFF0000; t.setTextFormat(f); }, true},
+        {"a background", [](TextField& t) { t.setBackground(true); }, true},
+        {"a border", [](TextField& t) { t.setBorder(true); }, true},
+        {"a narrower box", [](TextField& t) { t.setWidth(60); }, true},
+        {"focus with its caret", [](TextField& t) { t.setFocus(true); }, true},
+        {"moving", [](TextField& t) { t.setX(30); t.setY(7); }, false},
+        {"the same text again", [](TextField& t) { t.setText("Cached"); }, false},
+        {"the same format again", [](TextField& t) { t.setTextFormat(t.getTextFormat()); }, false},
+        {"a format for later text", [](TextField& t) { t.setDefaultTextFormat(format(40)); }, false},
+        {"the background colour while none is shown", [](TextField& t) { t.setBackgroundColor(0x123456); }, false},
+        {"the same box width", [](TextField& t) { t.setWidth(120); }, false},
+        {"a restriction", [](TextField& t) { t.setRestrict(std::string("0-9")); }, false},
+        {"a selection while unfocused", [](TextField& t) { t.setSelection(0, 2); }, false},
+    };
+    for (const Case& c : cases) {
+        auto tf = fresh();
+        auto before = draw(*tf, 1);
+        ASSERT_TRUE(same(before, draw(*tf, 1))) << "drawing twice reuses the picture";
+        c.change(*tf);
+        EXPECT_EQ(!same(before, draw(*tf, 1)), c.shown) << c.what;
+    }
+
+    auto tf = fresh();
+    auto once = draw(*tf, 1);
+    EXPECT_EQ(once.bitmap->width(), 120);
+    auto twice = draw(*tf, 2);
     EXPECT_EQ(twice.bitmap->width(), 240) << "drawn at the shown scale";
     EXPECT_NEAR(twice.matrix.a, 1.0, 1e-9) << "and shown one to one";
-    auto v = twice.version;
-    EXPECT_EQ(draw(2.01).version, v) << "a small scale step reuses the picture";
-    EXPECT_NE(draw(3).version, v);
+    EXPECT_TRUE(same(draw(*tf, 1.99), twice)) << "a slightly smaller scale reuses the picture";
+    auto thrice = draw(*tf, 3);
+    EXPECT_FALSE(same(thrice, twice)) << "a larger scale draws again";
+    EXPECT_GE(thrice.bitmap->width(), 360) << "never enlarged";
+    EXPECT_LE(thrice.bitmap->width(), 360 * 1.05) << "at most a small step above the shown scale";
 }
 
 TEST(TextField, RestrictFiltersTypedCharacters) {
