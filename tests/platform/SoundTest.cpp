@@ -13,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +120,29 @@ bool waitForPost(int limitMs = 10000) {
     return true;
 }
 
+// Sets an environment variable for one scope and puts back what was there, so the audio driver
+// chosen by a test never reaches the tests after it (CTest's dummy driver stays for them).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 // Each test records what the mixer wrote through the disk driver (about 20x real time).
 class DiskAudio : public ::testing::Test {
 protected:
@@ -127,16 +152,23 @@ protected:
         char tmpl[] = "/tmp/pb-sound-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIODELAY", "1", 1);
+        // The output file is set before anything can open the device, so the disk driver never
+        // falls back to its default file in the working folder.
+        file_ = dir_ + "/out0.raw";
+        env_.emplace_back(std::make_unique<ScopedEnv>("SDL_DISKAUDIOFILE", file_));
+        env_.emplace_back(std::make_unique<ScopedEnv>("SDL_AUDIODRIVER", "disk"));
+        env_.emplace_back(std::make_unique<ScopedEnv>("SDL_DISKAUDIODELAY", "1"));
     }
     void TearDown() override {
         AudioDevice::shutdown();
         FrameQueue::main().drain();
-        std::filesystem::remove_all(dir_);
+        while (!env_.empty()) env_.pop_back();  // in reverse order of setting
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
-    // Opens the device onto a new output file.
+    // Opens the device onto a new output file (closing one a decode may have opened).
     void open() {
+        AudioDevice::shutdown();
+        FrameQueue::main().drain();
         file_ = dir_ + "/out" + std::to_string(++sessions_) + ".raw";
         setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
         ASSERT_TRUE(AudioDevice::init());
@@ -166,6 +198,7 @@ protected:
 
     std::string dir_, file_;
     int sessions_ = 0;
+    std::vector<std::unique_ptr<ScopedEnv>> env_;
 };
 
 TEST_F(DiskAudio, PlayStartsAtTheRequestedSampleAndRunsToTheEnd) {
@@ -403,6 +436,7 @@ TEST_F(DiskAudio, ManyPlaysAtOnceEachGetAChannelAndComplete) {
     FrameQueue::main().drain();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), 1), kPlays);
     auto out = recorded();
+    ASSERT_FALSE(out.empty());
     EXPECT_EQ(*std::max_element(out.begin(), out.end()), 100 * kPlays) << "all plays mixed in one buffer";
 }
 
@@ -429,7 +463,7 @@ class NoAudioDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         AudioDevice::shutdown();
-        setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+        driver_.emplace("SDL_AUDIODRIVER", "nonexistent");
         pb::Clock::reset();
         FrameQueue::main().drain();
     }
@@ -437,11 +471,13 @@ protected:
         pb::setTraceHook({});
         AudioDevice::shutdown();
         FrameQueue::main().drain();
+        driver_.reset();
     }
     static void advance(double seconds) {
         pb::Clock::advance(seconds);
         FrameQueue::main().drain();
     }
+    std::optional<ScopedEnv> driver_;
 };
 
 TEST_F(NoAudioDevice, SoundIsOffWithOneTraceLine) {
@@ -532,9 +568,9 @@ TEST(SoundDecoding, BadDataGivesNullAndATraceLine) {
     };
     for (const char* driver : {"disk", "nonexistent"}) {
         AudioDevice::shutdown();
-        setenv("SDL_AUDIODRIVER", driver, 1);
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        AudioDevice::init();
+        ScopedEnv useDriver("SDL_AUDIODRIVER", driver);
+        ScopedEnv output("SDL_DISKAUDIOFILE", "/dev/null");
+        ASSERT_EQ(AudioDevice::init(), std::string(driver) == "disk");
         std::vector<std::string> lines;
         pb::setTraceHook([&](const std::string& l) { lines.push_back(l); });
         for (auto& in : inputs) {
@@ -547,8 +583,8 @@ TEST(SoundDecoding, BadDataGivesNullAndATraceLine) {
         EXPECT_FALSE(lines.empty());
         EXPECT_TRUE(Sound::fromBytes(goodWav)) << driver << ": the good one still loads";
         pb::setTraceHook({});
+        AudioDevice::shutdown();
     }
-    AudioDevice::shutdown();
 }
 
 }  // namespace
