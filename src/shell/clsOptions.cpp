@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "kit/NumberText.h"
+#include "kit/Utils.h"
 #include "platform/Files.h"
 #include "platform/LoaderQueue.h"
 #include "shell/App.h"
@@ -54,14 +55,18 @@ std::string textOf(const pugi::xml_node& node) {
     return std::string(NumberText::trim(s));
 }
 
-// Volumes: a value that is not a number keeps the current one; the rest is cut to [0, max].
-void readVolume(const pugi::xml_node& root, const char* name, double& field, double max) {
+constexpr double kDefaultSoundVolume = 0.5;
+constexpr double kDefaultMusicVolume = 0.125;
+constexpr double kDefaultVoiceVolume = 1;
+
+// Volumes: a value that is not a number takes the default (a NaN would silence the bus and
+// break the sliders); the rest is cut to [0, max].
+void readVolume(const pugi::xml_node& root, const char* name, double& field, double fallback, double max) {
     if (auto n = root.child(name)) {
         double v = NumberText::toNumber(textOf(n));
         if (std::isnan(v))
-            App::Log(std::string("Options: '") + name + "' is not a number, keeping " + NumberText::format(field));
-        else
-            field = v;
+            App::Log(std::string("Options: '") + name + "' is not a number, using " + NumberText::format(fallback));
+        field = std::isnan(v) ? fallback : v;
     }
     field = std::clamp(field, 0.0, max);
 }
@@ -97,38 +102,34 @@ std::string clsOptions::ToXmlText() {
 }
 
 bool clsOptions::Save() {
-    // Files::writeText goes through a temporary file that is flushed and renamed over the old
-    // one, so a failed or interrupted save leaves the previous options whole.
-    if (pb::Files::writeText(fileName, ToXmlText())) return true;
-    App::Log(std::string("Failed to save file '") + fileName + "'. The previous file is kept.");
-    return false;
+    // Utils writes through a temporary file renamed over the old one, so a failed or interrupted
+    // save leaves the previous options whole (and logs its own failure line).
+    return Utils::saveStringFile(ToXmlText(), fileName);
 }
 
 void clsOptions::Load() {
-    const bool present = pb::Files::exists(pb::Files::Root::Storage, fileName);
-    auto text = present ? pb::Files::readText(pb::Files::Root::Storage, fileName) : std::nullopt;
-    if (!present) {
-        App::Log(std::string("Failed to load file '") + fileName + "'. The file does not exist.");
-    } else if (!text) {
-        App::Log(std::string("Failed to load file '") + fileName + "'. The file could not be read.");
-    }
+    const bool present = Utils::fileExists(fileName);
+    const std::string text = Utils::loadStringFile(fileName);  // logs when missing or unreadable
+    const bool unreadable = present && text.empty() && !pb::Files::readText(pb::Files::Root::Storage, fileName);
 
-    if (!present || (text && NumberText::trim(*text).empty())) {
+    if (unreadable) {
+        // There but unreadable: run on the current values and leave the file to the next save,
+        // which replaces it. Not a first run: the install was counted before.
+        return;
+    }
+    if (NumberText::trim(text).empty()) {
+        // No file, or an empty one: the first run of this install.
         Save();
         firstRun = true;
         return;
     }
 
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed;
-    if (text) parsed = doc.load_string(text->c_str(), pb::LoaderQueue::xmlParseOptions);
-    if (!text || !parsed || !doc.document_element()) {
-        // Not the first run: a later install event must not be counted again. The options that
-        // could not be read are replaced by the current values.
-        if (text)
-            App::Log(std::string("The options file is not valid XML (") +
-                     (parsed ? "no root element" : parsed.description()) +
-                     "); default options have been saved");
+    pugi::xml_parse_result parsed = doc.load_string(text.c_str(), pb::LoaderQueue::xmlParseOptions);
+    if (!parsed || !doc.document_element()) {
+        // Not the first run either: a later install event must not be counted again.
+        App::Log(std::string("The options file is not valid XML (") +
+                 (parsed ? "no root element" : parsed.description()) + "); default options have been saved");
         Save();
         return;
     }
@@ -137,9 +138,9 @@ void clsOptions::Load() {
     int stored = 0;
     if (auto v = root.child("Version")) stored = NumberText::toInt(textOf(v));
 
-    readVolume(root, "soundVolume", soundVolume, maxSoundVolume);
-    readVolume(root, "musicVolume", musicVolume, maxMusicVolume);
-    readVolume(root, "voiceVolume", voiceVolume, maxVoiceVolume);
+    readVolume(root, "soundVolume", soundVolume, kDefaultSoundVolume, maxSoundVolume);
+    readVolume(root, "musicVolume", musicVolume, kDefaultMusicVolume, maxMusicVolume);
+    readVolume(root, "voiceVolume", voiceVolume, kDefaultVoiceVolume, maxVoiceVolume);
     readBool(root, "bookCompleted", bookCompleted);
     readBool(root, "interactive", interactive);
     if (auto n = root.child("language")) language = textOf(n);

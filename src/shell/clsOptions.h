@@ -33,13 +33,15 @@ public:
     static constexpr double maxVoiceVolume = 2;
 
     /// Reads the file into the fields. No file or an empty one: the current values are written
-    /// and firstRun is set. A field that is missing or unreadable keeps its value (a volume that
-    /// is not a number too); volumes are cut to 0 and their maximum. A file that is not
-    /// well-formed XML is logged and replaced by the current values (firstRun stays false). A
-    /// file of another version is carried over and rewritten in the current format.
+    /// and firstRun is set. A field that is missing keeps its value; a volume that is not a
+    /// number takes its default; volumes are cut to 0 and their maximum. A file that is not
+    /// well-formed XML is logged and replaced by the current values; one that cannot be read is
+    /// left for the next save; neither sets firstRun. A file of another version is carried
+    /// over and rewritten in the current format. Never stops the start-up.
     static void Load();
-    /// Writes every saved field to the file, replacing the old one only once the new text is
-    /// complete on disk. False (logged) when it could not be written; the old file then stays.
+    /// Writes every saved field to the file (the language code escaped), replacing the old one
+    /// only once the new text is complete on disk. False (logged) when it could not be written;
+    /// the old file then stays.
     static bool Save();
     /// The text Save writes for the current values.
     static std::string ToXmlText();
