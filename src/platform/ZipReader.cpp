@@ -1,6 +1,7 @@
 // ZIP reading and checked unpacking over libzip.
 #include "platform/ZipReader.h"
 
+#include <glib.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -31,6 +32,8 @@ std::string printable(const std::string& name) {
     if (out.size() > 200) out = out.substr(0, 200) + "...";
     return out;
 }
+
+bool isUtf8(const std::string& s) { return g_utf8_validate(s.data(), gssize(s.size()), nullptr); }
 
 /// Whether `p` is `base` or lies under it, comparing whole components.
 bool isInside(const fs::path& base, const fs::path& p) {
@@ -115,12 +118,19 @@ bool ZipReader::finishOpen(zip_t* za) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za, zip_uint64_t(i), 0, &st) == 0) {
-            if (st.valid & ZIP_STAT_NAME) e.name = st.name;
             if (st.valid & ZIP_STAT_SIZE) e.size = st.size;
             if (st.valid & ZIP_STAT_COMP_SIZE) e.compressedSize = st.comp_size;
             if (st.valid & ZIP_STAT_ENCRYPTION_METHOD) e.encrypted = st.encryption_method != ZIP_EM_NONE;
         }
         if (const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW)) e.rawName = raw;
+        // The stored bytes are the name whenever they read as UTF-8; libzip would otherwise turn
+        // bytes it takes for CP437, control characters among them, into other characters. Only
+        // bytes that are not UTF-8 (an old archiver's CP437) take libzip's conversion.
+        if (isUtf8(e.rawName)) {
+            e.name = e.rawName;
+        } else if (const char* guessed = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS)) {
+            e.name = guessed;
+        }
         e.isFolder = !e.name.empty() && e.name.back() == '/';
         zip_uint8_t opsys = 0;
         zip_uint32_t attr = 0;

@@ -33,7 +33,7 @@ struct ZipLimits {
 
 struct ZipEntry {
     size_t index = 0;
-    std::string name;       // as libzip gives it: UTF-8 (names not flagged UTF-8 read as CP437)
+    std::string name;       // the stored bytes when they are UTF-8, else libzip's reading of them as CP437
     std::string rawName;    // the bytes stored in the archive; checked as well
     uint64_t size = 0;      // uncompressed, as declared
     uint64_t compressedSize = 0;

@@ -189,6 +189,24 @@ TEST_F(ZipTest, NameChecksOnTheirOwn) {
         EXPECT_NE(ZipReader::nameProblem(bad), "") << bad;
 }
 
+// Names are the stored bytes when those are UTF-8 (flagged or not); only bytes that cannot be
+// UTF-8 are read as the CP437 of old archivers.
+TEST_F(ZipTest, NamesAreTheStoredBytesUnlessTheyCannotBeUtf8) {
+    auto zipPath = root_ / "names.zip";
+    makeZip(zipPath, {{"en/\xC3\x89" "COLE.mp3", "utf8"}, {"en/\x90T\x82.txt", "cp437"}});
+    ZipReader zr;
+    ASSERT_TRUE(zr.openFile(zipPath.string()));
+    ASSERT_EQ(zr.entryCount(), 2u);
+    EXPECT_EQ(zr.entries()[0].name, "en/\xC3\x89" "COLE.mp3");
+    EXPECT_EQ(zr.entries()[1].rawName, "en/\x90T\x82.txt");
+    EXPECT_EQ(zr.entries()[1].name, "en/\xC3\x89T\xC3\xA9.txt") << "CP437 0x90 is \u00C9, 0x82 is \u00E9";
+    auto report = zr.unpackAll(dest_.string());
+    EXPECT_TRUE(report.ok());
+    EXPECT_EQ(slurp(dest_ / "en/\xC3\x89" "COLE.mp3"), "utf8");
+    EXPECT_EQ(slurp(dest_ / "en/\xC3\x89T\xC3\xA9.txt"), "cp437");
+    EXPECT_EQ(tree(dest_).size(), 3u) << "nothing written under the raw bytes";
+}
+
 TEST_F(ZipTest, TotalCapRefusesWhatWouldPassIt) {
     auto zipPath = root_ / "total.zip";
     makeZip(zipPath, {{"en/a", std::string(1000, 'a')}, {"en/b", std::string(1000, 'b')}, {"en/c", "small"}});
