@@ -221,6 +221,10 @@ void clsMain::Init() {
     bmBlack->setMouseEnabled(false);
     bmBlack->setMouseChildren(false);
     bmBlack->setAlpha(0);
+    // Hidden while fully transparent: the runtime lets an object with pointer input off pass a
+    // press to its parent instead of to what lies beneath it, so a present cover would take every
+    // press. Whoever fades it in shows it first.
+    bmBlack->setVisible(false);
     addChild(bmBlack);
 
     App::Log("Start-up: constants, page layer, statistics overlay and stage listeners ready; "
