@@ -11,13 +11,21 @@ namespace pb {
 HeadlessHost::HeadlessHost(int screenWidth, int screenHeight)
     : stage_(Stage::create(screenWidth, screenHeight)), loop_(*stage_) {}
 
-void HeadlessHost::at(uint64_t frame, Script script) { scripts_[frame].push_back(std::move(script)); }
+void HeadlessHost::at(uint64_t frame, Script script) {
+    if (frame <= loop_.frames()) {
+        // A test that schedules into the past would otherwise silently lose its input.
+        trace("HeadlessHost: a script for frame " + std::to_string(frame) + " comes too late (frame " +
+              std::to_string(loop_.frames()) + " has run); it will not run");
+        return;
+    }
+    scripts_[frame].push_back(std::move(script));
+}
 
 void HeadlessHost::step(int n) {
     for (int i = 0; i < n; ++i) {
         uint64_t next = loop_.frames() + 1;
-        auto it = scripts_.find(next);
-        if (it != scripts_.end()) {
+        // Scripts may add more for this same frame; those run after them.
+        for (auto it = scripts_.find(next); it != scripts_.end(); it = scripts_.find(next)) {
             auto due = std::move(it->second);
             scripts_.erase(it);
             for (auto& s : due) s(*this);

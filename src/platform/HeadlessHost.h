@@ -31,7 +31,8 @@ public:
     double elapsed() const { return elapsed_; }
 
     /// Runs `script` just before frame `frame` (counting from 1) is advanced; several scripts
-    /// for one frame run in the order they were added.
+    /// for one frame run in the order they were added, including ones added by those scripts.
+    /// A frame that has already run is refused with a trace line.
     void at(uint64_t frame, Script script);
 
     // Input delivered at once, in screen pixels.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/AppOptions.h"
 #include "platform/Bitmap.h"
 #include "platform/Clock.h"
 #include "platform/DelayedCalls.h"
@@ -135,6 +136,28 @@ TEST_F(HeadlessHostTest, ScriptedInputArrivesBeforeItsFrameAndBackEndsTheRun) {
     EXPECT_EQ(host.frames(), 10u);  // the back key's exit ends the run after its frame
 }
 
+TEST_F(HeadlessHostTest, ScriptsAddedByScriptsRunAndPastFramesAreRefused) {
+    HeadlessHost host(1024, 768);
+    std::vector<std::string> got;
+    host.stage().addEventListener(MouseEvent::MOUSE_MOVE, [&](Event&) {
+        got.push_back("move@" + std::to_string(host.frames()));
+    }, &got);
+    host.at(2, [&](HeadlessHost& h) {
+        h.move(10, 10);
+        h.at(2, [&](HeadlessHost& h2) { h2.move(20, 20); });  // same frame: still before it
+        h.at(4, [&](HeadlessHost& h2) { h2.move(30, 30); });
+    });
+    host.step(4);
+    EXPECT_EQ(got, (std::vector<std::string>{"move@1", "move@1", "move@3"}));
+
+    size_t lines = log.size();
+    bool ran = false;
+    host.at(4, [&](HeadlessHost&) { ran = true; });  // frame 4 has run
+    host.step(2);
+    EXPECT_FALSE(ran);
+    EXPECT_GT(log.size(), lines);
+}
+
 TEST_F(HeadlessHostTest, RunStopsAtTheFrameLimit) {
     HeadlessHost host;
     int frames = 0;
@@ -255,6 +278,7 @@ TEST_F(HeadlessHostTest, AppRunsHeadlessAndWritesWhatItShowed) {
     EXPECT_EQ(shot->width(), 800);
     EXPECT_EQ(shot->height(), 600);
     EXPECT_GE(colours(*shot, 3), 3u) << "the scene shows more than a blank screen";
+    EXPECT_EQ(out.find("demo.xml"), std::string::npos) << "the demo scene loads without problems: " << out;
 }
 
 TEST_F(HeadlessHostTest, AppRefusesBadOptionsWithAMessage) {
@@ -268,4 +292,48 @@ TEST_F(HeadlessHostTest, AppRefusesBadOptionsWithAMessage) {
         EXPECT_EQ(rc, 2) << args[0] << ": " << out;
         EXPECT_NE(out.find("usage"), std::string::npos) << args[0] << ": " << out;
     }
+}
+
+TEST(AppOptions, ReadsBothFormsAndRefusesBadValues) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        bool headless;
+        uint64_t frames;
+        int w, h;
+        std::string dir;
+        std::string error;  // part of the message when refused
+    };
+    const Case cases[] = {
+        {{}, true, false, 0, 1366, 768, "", ""},
+        {{"--headless", "--frames", "6", "--size", "800x600", "--screenshot-dir", "out"}, true, true, 6, 800, 600, "out", ""},
+        {{"--frames=12", "--size=1024X768", "--screenshot-dir=/tmp/x"}, true, false, 12, 1024, 768, "/tmp/x", ""},
+        {{"--frames", "0"}, false, false, 0, 0, 0, "", "--frames"},
+        {{"--frames", "-3"}, false, false, 0, 0, 0, "", "--frames"},
+        {{"--frames", "6x"}, false, false, 0, 0, 0, "", "--frames"},
+        {{"--size", "800x"}, false, false, 0, 0, 0, "", "--size"},
+        {{"--size", "100000x10"}, false, false, 0, 0, 0, "", "--size"},
+        {{"--size", "x600"}, false, false, 0, 0, 0, "", "--size"},
+        {{"--screenshot-dir="}, false, false, 0, 0, 0, "", "--screenshot-dir"},
+        {{"--headless=yes"}, false, false, 0, 0, 0, "", "takes no value"},
+        {{"--frames"}, false, false, 0, 0, 0, "", "needs a value"},
+        {{"extra"}, false, false, 0, 0, 0, "", "unknown option \"extra\""},
+    };
+    for (auto& c : cases) {
+        std::string what = c.args.empty() ? "(none)" : c.args[0], error;
+        auto o = pb::AppOptions::parse(c.args, error);
+        ASSERT_EQ(o.has_value(), c.ok) << what << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << what << ": " << error;
+            continue;
+        }
+        EXPECT_EQ(o->headless, c.headless) << what;
+        EXPECT_EQ(o->frames, c.frames) << what;
+        EXPECT_EQ(o->width, c.w) << what;
+        EXPECT_EQ(o->height, c.h) << what;
+        EXPECT_EQ(o->screenshotDir, c.dir) << what;
+    }
+    std::string error;
+    EXPECT_TRUE(pb::AppOptions::parse({"--help"}, error)->help);
+    EXPECT_EQ(pb::AppOptions::usage("prog").rfind("usage: prog", 0), 0u);
 }
