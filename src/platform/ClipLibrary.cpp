@@ -596,8 +596,9 @@ DisplayObjectPtr ClipLibrary::Data::make(int index) const {
 }
 
 BitmapDataPtr ClipLibrary::Data::picture(const std::string& path) const {
+    // A page that is destroyed disposes its pictures; later instances then get a fresh decode.
     auto it = pictures.find(path);
-    if (it != pictures.end()) return it->second;
+    if (it != pictures.end() && !(it->second && it->second->disposed())) return it->second;
     auto bd = BitmapData::load(path);
     if (!bd) trace(file + ": picture \"" + path + "\" is missing or not a picture");
     pictures[path] = bd;
@@ -628,7 +629,8 @@ BitmapDataPtr ClipLibrary::Data::atlasFrame(const std::string& base, const std::
         }
     }
     auto cut = atlas->cut.find(frame);
-    if (cut != atlas->cut.end()) return cut->second;
+    if (cut != atlas->cut.end() && !(cut->second && cut->second->disposed())) return cut->second;
+    if (atlas->sheet && atlas->sheet->disposed()) atlas->sheet = picture(base + ".png");
     BitmapDataPtr out;
     auto f = atlas->frames.find(frame);
     if (!atlas->ok) {

@@ -115,6 +115,15 @@ TEST_F(ClipLibraryTest, PicturesFromFilesAndAtlasFramesAreCachedPerLibrary) {
     EXPECT_NE(bitmapChild(*b, "red"), red);                                  // a fresh object...
     EXPECT_EQ(bitmapChild(*b, "red")->bitmapData(), red->bitmapData());      // ...sharing the pixels
     EXPECT_EQ(bitmapChild(*b, "right")->bitmapData(), right->bitmapData());
+
+    // A destroyed instance may dispose its pictures; the next instance still shows them.
+    red->bitmapData()->dispose();
+    right->bitmapData()->dispose();
+    auto c = lib->create("Props");
+    ASSERT_TRUE(bitmapChild(*c, "red")->bitmapData());
+    EXPECT_EQ(bitmapChild(*c, "red")->bitmapData()->getPixel32(1, 1), 0xFFFF0000u);
+    ASSERT_TRUE(bitmapChild(*c, "right")->bitmapData());
+    EXPECT_EQ(bitmapChild(*c, "right")->bitmapData()->getPixel32(0, 0), 0xFF0000FFu);
     EXPECT_TRUE(log_.empty()) << allLog();
 }
 
