@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""Remakes the sample book's data folder _data/ (settings, texts, pictures, atlas, sounds) from scratch.
+
+Run from anywhere: /usr/bin/python3 tools/make_sample_data.py [--out DIR]
+Needs python3-cairo, python3-pil, espeak-ng and lame; the files it writes need none of them.
+The same tools give byte-identical output on every run. _data/scenes/ is not touched.
+"""
+
+import argparse
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep tools/ free of cache folders
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from sampledata import atlas, audio, pictures, texts  # noqa: E402
+from sampledata.canvas import save_jpeg, save_png  # noqa: E402
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SHEET = "images/global/global"
+# Folders whose every file this generator makes; files left there from an earlier run are removed.
+OWNED_FOLDERS = ["images/global", "images/icons", "images/mainmenu", "images/navbar", "sounds/interface",
+                 "sounds/games", "languages/en/sounds/words"]
+
+WORD_GAP = 0.12          # seconds between spoken words
+PAUSE_GAP = 0.45         # after a sentence
+COMMA_GAP = 0.25         # after a comma or colon
+PAGE_GAP = 1.0           # between the pages' paragraphs in the one narration recording
+END_MARGIN = 0.15        # the last cue point lies this far after the last word
+
+
+class Writer:
+    """Writes under the output folder and remembers what it wrote."""
+
+    def __init__(self, out):
+        self.out = out
+        self.written = set()
+
+    def path(self, rel):
+        self.written.add(rel)
+        full = os.path.join(self.out, rel)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        return full
+
+    def prune(self):
+        removed = []
+        for folder in OWNED_FOLDERS:
+            base = os.path.join(self.out, folder)
+            if not os.path.isdir(base):
+                continue
+            for dirpath, _, files in os.walk(base):
+                for name in files:
+                    rel = os.path.relpath(os.path.join(dirpath, name), self.out).replace(os.sep, "/")
+                    if rel not in self.written:
+                        os.remove(os.path.join(dirpath, name))
+                        removed.append(rel)
+        return removed
+
+
+def lang_path(path):
+    """A local.xml path by the path rule, as a path inside the data folder."""
+    if path.startswith("%LANG%"):
+        return "languages/en" + path[len("%LANG%"):]
+    return path
+
+
+def make_pictures(w):
+    for name, path, image, _ in pictures.named_bitmaps():
+        save_png(image, w.path(lang_path(path)), colours=128)
+    for name, image in pictures.page_icons():
+        save_png(image, w.path("images/icons/%s.png" % name), colours=96)
+    for path, image, kind in pictures.loose_pictures():
+        if kind == "jpg":
+            save_jpeg(image, w.path(path))
+        else:
+            save_png(image, w.path(path), colours=128)
+    atlas.build(pictures.atlas_frames(), w.path(SHEET + ".png"), w.path(SHEET + ".json"),
+                colours=255, save=save_png)
+
+
+def make_interface_sounds(w):
+    listed = []
+    for name, path, samples in audio.interface_sounds():
+        audio.encode_mp3(samples, w.path(path), kbps=32)
+        listed.append((name, path))
+    audio.encode_mp3(audio.theme_music(), w.path("sounds/music/IntroTheme.mp3"), kbps=32)
+    return sorted(listed)
+
+
+def make_narration(w):
+    """One recording of every page's paragraph, word by word, and the cue point of each word."""
+    samples, cues, spoken = [], {}, {}
+    for page, _, paragraph in texts.STORY:
+        words = texts.words_of(paragraph)
+        page_cues = []
+        for word in words:
+            voice = spoken.setdefault(word, audio.speak(word))
+            page_cues.append(int(round(len(samples) * 1000.0 / audio.RATE)))
+            samples.extend(voice)
+            gap = PAUSE_GAP if word[-1] in ".!?" else COMMA_GAP if word[-1] in ",:" else WORD_GAP
+            samples.extend(audio.silence(gap))
+        end = len(samples) - int(audio.RATE * gap) + int(audio.RATE * END_MARGIN)
+        page_cues.append(int(round(end * 1000.0 / audio.RATE)))
+        cues[page] = page_cues
+        samples.extend(audio.silence(PAGE_GAP))
+    audio.encode_mp3(audio.normalise(samples, 0.8), w.path("languages/en/narration.mp3"), kbps=24)
+    # A tapped word plays its own file, named by the key the page makes of it.
+    keys = {}
+    for _, _, paragraph in texts.STORY:
+        for word in texts.words_of(paragraph):
+            keys.setdefault(texts.word_key(word), word)
+    for key in sorted(keys):
+        audio.encode_mp3(audio.normalise(audio.speak(key.lower()), 0.8),
+                         w.path("languages/en/sounds/words/%s.mp3" % key), kbps=24)
+    return cues
+
+
+def make_texts(w, sounds, cues):
+    bitmaps = [(name, path, setup) for name, path, _, setup in pictures.named_bitmaps()]
+    texts.write_xml(texts.app_xml(), w.path("app.xml"), texts.GENERATED)
+    lang = "languages/en/"
+    texts.write_xml(texts.local_xml(sounds, bitmaps, SHEET), w.path(lang + "local.xml"), texts.GENERATED)
+    texts.write_xml(texts.page_strings_xml(cues), w.path(lang + "page_strings.xml"), texts.GENERATED)
+    texts.write_xml(texts.strings_xml(), w.path(lang + "strings.xml"), texts.GENERATED)
+    for name in ("subtitles_lite.xml", "subtitles.xml"):
+        texts.write_xml(texts.video_list(), w.path(lang + name), texts.GENERATED)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(REPO, "_data"), help="data folder to write (default: _data/)")
+    args = parser.parse_args()
+    w = Writer(os.path.abspath(args.out))
+    make_pictures(w)
+    sounds = make_interface_sounds(w)
+    cues = make_narration(w)
+    make_texts(w, sounds, cues)
+    removed = w.prune()
+    total = sum(os.path.getsize(os.path.join(w.out, rel)) for rel in w.written)
+    print("wrote %d files (%.0f KiB) under %s" % (len(w.written), total / 1024.0, w.out))
+    for rel in removed:
+        print("removed stale %s" % rel)
+
+
+if __name__ == "__main__":
+    main()
