@@ -447,7 +447,8 @@ std::string fixture(const std::string& name) {
 }
 
 TEST_F(DiskAudio, Mp3IsDecodedAndPlayed) {
-    // 0.5 s of a 440 Hz tone from lame, with ID3v2 and ID3v1 tags around the frames.
+    // 0.5 s of a 440 Hz tone from lame, with ID3v2 and ID3v1 tags around the frames
+    // (made by fixtures/make_tone440_500ms.sh).
     open();
     auto sound = Sound::load(fixture("tone440_500ms.mp3"));
     ASSERT_TRUE(sound);
