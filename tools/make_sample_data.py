@@ -19,8 +19,8 @@ from sampledata.canvas import save_jpeg, save_png  # noqa: E402
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHEET = "images/global/global"
 # Folders whose every file this generator makes; files left there from an earlier run are removed.
-OWNED_FOLDERS = ["images/global", "images/icons", "images/mainmenu", "images/navbar", "sounds/interface",
-                 "sounds/games", "languages/en/sounds/words"]
+OWNED_FOLDERS = ["images/icons", "images/mainmenu", "images/navbar", "sounds/interface",
+                 "languages/en/sounds/words"]
 
 WORD_GAP = 0.12          # seconds between spoken words
 PAUSE_GAP = 0.45         # after a sentence

@@ -489,6 +489,16 @@ def more_apps_top():
     return c.image()
 
 
+def end_of_level_background():
+    c = Canvas(900, 560)
+    c.rounded(6, 14, 888, 540, 50, darker(GRAPE, 0.5), alpha=0.5)
+    c.rounded(6, 6, 888, 540, 50, GRAPE, WHITE, 7)
+    c.rounded(30, 18, 840, 40, 20, WHITE, alpha=0.18)
+    for x, y, r in ((80, 90, 36), (820, 90, 36), (90, 470, 28), (810, 470, 28)):
+        shapes.star(c, x, y, r, face=False)
+    return c.image()
+
+
 def loose_pictures():
     """(path inside the data folder, picture, format)."""
     out = [("images/kestrowdigital_splash.png", splash(), "png"),
@@ -496,6 +506,7 @@ def loose_pictures():
            ("images/global/MoreApps_Background.png", more_apps_background(), "png"),
            ("images/global/MoreApps_Header.png", more_apps_header(), "png"),
            ("images/global/MoreApps_TopButton.png", more_apps_top(), "png"),
+           ("images/global/EndOfLevel_Background.png", end_of_level_background(), "png"),
            ("languages/en/images/MainMenu_Help1.jpg", help_screen(1), "jpg"),
            ("languages/en/images/MainMenu_Help2.jpg", help_screen(2), "jpg"),
            ("languages/en/images/MainMenu_Credits.jpg", credits_screen(), "jpg")]
