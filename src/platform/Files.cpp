@@ -2,12 +2,15 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/Log.h"
@@ -90,9 +93,30 @@ std::vector<std::string> Files::list(Root root, const std::string& relative) {
 std::optional<std::vector<uint8_t>> Files::readBytes(Root root, const std::string& relative) {
     auto p = resolve(root, relative);
     if (!p) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Plain reads: a stream throws on a read error (a folder, a failing disk) instead of failing.
+    int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> out;
+    out.reserve(size_t(st.st_size));
+    uint8_t buf[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            trace("Could not read '" + *p + "': " + std::strerror(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return out;
 }
 
 std::optional<std::string> Files::readText(Root root, const std::string& relative) {
@@ -170,7 +194,12 @@ bool Files::makeFolder(const std::string& relative) {
 bool Files::remove(const std::string& relative) {
     auto p = resolve(Root::Storage, relative);
     std::error_code ec;
-    if (!p || *p == fs::path(storageFolder()).lexically_normal().string()) return false;
+    if (!p) return false;
+    // "", "." or "a/.." name storage itself, which holds all saved work: never removed.
+    if (fs::equivalent(*p, storageFolder(), ec)) {
+        trace("Refused to remove app storage itself: '" + relative + "'");
+        return false;
+    }
     return fs::remove_all(*p, ec) > 0 && !ec;
 }
 

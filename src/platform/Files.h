@@ -30,6 +30,7 @@ public:
     static bool isFolder(Root root, const std::string& relative);
     /// Names (not paths) in a folder, sorted; empty when missing.
     static std::vector<std::string> list(Root root, const std::string& relative);
+    /// A file's bytes; nothing when it is missing, not a regular file, or cannot be read.
     static std::optional<std::vector<uint8_t>> readBytes(Root root, const std::string& relative);
     static std::optional<std::string> readText(Root root, const std::string& relative);
 
@@ -38,7 +39,8 @@ public:
     static bool writeBytes(const std::string& relative, const std::vector<uint8_t>& bytes);
     static bool writeText(const std::string& relative, const std::string& text);
     static bool makeFolder(const std::string& relative);
-    /// Deletes a file or a folder with its contents from app storage.
+    /// Deletes a file or a folder with its contents from app storage; a path naming storage
+    /// itself ("", ".", "a/..") is refused.
     static bool remove(const std::string& relative);
 
     /// Atomic write to an absolute path (used by the above); false with a trace line on failure.
