@@ -102,6 +102,12 @@ public:
     using FrameCallback = std::function<void(pb::Event&)>;
     using MouseCallback = std::function<void(pb::MouseEvent&)>;
     using OptionsCallback = std::function<void()>;
+    /// The shape of the input hooks that the page registry hands to the narration box, the
+    /// scrolling menus and the drag tracker: one of the add functions below bound to this object,
+    /// or one of the remove functions.
+    using AddFrameHook = std::function<void(const void* key, FrameCallback)>;
+    using AddMouseHook = std::function<void(const void* key, MouseCallback)>;
+    using RemoveHook = std::function<void(const void* key)>;
     /// Called every stage frame (guarded only while developer mode is off).
     void addEnterFrame(const void* key, FrameCallback callback);
     void removeEnterFrame(const void* key);
