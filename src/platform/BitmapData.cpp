@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/CairoRenderer.h"
 #include "platform/Log.h"
+#include "platform/RenderList.h"
 
 extern "C" {
 unsigned char* stbi_load_from_memory(const unsigned char* buffer, int len, int* x, int* y,
@@ -222,20 +224,23 @@ std::vector<uint8_t> BitmapData::encodePng() const {
 void BitmapData::draw(const BitmapData& source, const Matrix& m, const ColorTransform* ct, const Rect* clip,
                       bool smoothing) {
     if (!surface_ || !source.surface_) return;
-    cairo_surface_flush(source.surface_);
-    cairo_t* cr = cairo_create(surface_);
-    if (clip) {
-        cairo_rectangle(cr, clip->x, clip->y, clip->width, clip->height);
-        cairo_clip(cr);
+    if (clip && clip->isEmpty()) return;
+    // One command through the cairo back end, so colour transforms apply as on screen.
+    RenderList list;
+    DrawCommand c;
+    c.bitmap = BitmapDataPtr(BitmapDataPtr(), const_cast<BitmapData*>(&source));  // not owned: lives for this call
+    c.version = source.version();
+    c.source = source.rect();
+    c.matrix = m;
+    if (ct) {
+        c.color = *ct;
+        c.alpha = ct->alphaMultiplier;
+        c.color.alphaMultiplier = 1;
     }
-    cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
-    cairo_transform(cr, &cm);
-    cairo_set_source_surface(cr, source.surface_, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
-    double alpha = ct ? std::clamp(ct->alphaMultiplier, 0.0, 1.0) : 1.0;
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_destroy(cr);
-    markChanged();
+    if (clip) c.clip = RenderList::quad(*clip, Matrix{});
+    c.smoothing = smoothing;
+    list.commands.push_back(std::move(c));
+    CairoRenderer().render(list, *this);
 }
 
 }  // namespace pb

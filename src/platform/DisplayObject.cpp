@@ -186,14 +186,18 @@ bool DisplayObject::childState(const RenderState& ps, RenderState& out, bool dra
         out.color = ps.color;
     } else {
         out.matrix = ps.matrix * localMatrix();
-        out.alpha = ps.alpha * alpha_;
-        out.color = color_.isIdentity() ? ps.color : color_.concat(ps.color);
-        out.alpha *= color_.alphaMultiplier;
+        // Concatenated whole, so the parent's alpha also scales this object's alpha offset.
+        ColorTransform own = color_;
+        own.alphaMultiplier *= alpha_;
+        ColorTransform parent = ps.color;
+        parent.alphaMultiplier = ps.alpha;
+        out.color = own.concat(parent);
+        out.alpha = out.color.alphaMultiplier;
     }
     out.color.alphaMultiplier = 1;
     out.clip = ps.clip;
     out.clipEmpty = false;
-    if (out.alpha <= 0) return false;
+    if (out.invisible()) return false;
     if (scrollRect_) {
         auto q = RenderList::quad(*scrollRect_, out.matrix);
         out.clip = RenderList::intersect(out.clip, q);

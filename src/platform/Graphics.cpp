@@ -294,8 +294,7 @@ double Graphics::rasterScale(double shown, double current) {
 }
 
 void Graphics::collect(RenderList& list, const RenderState& state) const {
-    if (state.clipEmpty || state.alpha <= 0) return;
-    if (empty()) return;
+    if (state.invisible() || empty()) return;
     Rect b = bounds();
     const Matrix& m = state.matrix;
     double qx = rasterScale(std::hypot(m.a, m.b), raster_ ? rasterX_ : 0);

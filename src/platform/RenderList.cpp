@@ -21,7 +21,7 @@ std::vector<Point> oriented(std::vector<Point> p) {
 
 void RenderList::add(const RenderState& state, const BitmapDataPtr& bitmap, const Rect& source, const Matrix& local,
                      bool smoothing) {
-    if (!bitmap || bitmap->disposed() || state.clipEmpty || state.alpha <= 0 || source.isEmpty()) return;
+    if (!bitmap || bitmap->disposed() || state.invisible() || source.isEmpty()) return;
     DrawCommand c;
     c.bitmap = bitmap;
     c.version = bitmap->version();

@@ -28,10 +28,14 @@ struct DrawCommand {
 /// Clip state handed down the tree while it is walked.
 struct RenderState {
     Matrix matrix;                 // object's local space to target space
-    double alpha = 1;
-    ColorTransform color;          // alphaMultiplier kept at 1
+    double alpha = 1;              // combined alpha multiplier (object alphas included)
+    ColorTransform color;          // the rest of the combined colour transform; alphaMultiplier kept at 1
     std::vector<Point> clip;       // convex polygon in target space; empty: none
     bool clipEmpty = false;        // everything is clipped away
+
+    /// Whether nothing drawn in this state can show: clipped away, or no alpha left (an alpha
+    /// offset shows even at alpha 0).
+    bool invisible() const { return clipEmpty || (alpha <= 0 && color.alphaOffset <= 0); }
 };
 
 class RenderList {

@@ -99,13 +99,18 @@ void SdlRenderer::drawCommand(const DrawCommand& cmd) {
         verts[i].position = {float(poly[i].x), float(poly[i].y)};
         // Premultiplied: colour mod equals alpha mod.
         verts[i].color = {a8, a8, a8, a8};
-        verts[i].tex_coord = {float(p.x / tw), float(p.y / th)};
+        // SDL refuses coordinates outside 0..1, which rounding alone can produce at the edges.
+        verts[i].tex_coord = {float(std::clamp(p.x / tw, 0.0, 1.0)), float(std::clamp(p.y / th, 0.0, 1.0))};
     }
     std::vector<int> idx;
     idx.reserve((poly.size() - 2) * 3);
     for (int i = 1; i + 1 < int(poly.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
     SDL_SetTextureScaleMode(tex, cmd.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_RenderGeometry(renderer_, tex, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+    if (SDL_RenderGeometry(renderer_, tex, verts.data(), int(verts.size()), idx.data(), int(idx.size())) != 0 &&
+        !warnedGeometry_) {
+        warnedGeometry_ = true;  // once: it would repeat every frame
+        trace(std::string("A picture could not be drawn: ") + SDL_GetError());
+    }
 }
 
 void SdlRenderer::releaseGone() {

@@ -60,6 +60,7 @@ private:
     ColorTransformCache tints_;
     RenderList last_;
     bool valid_ = false;
+    bool warnedGeometry_ = false;
     uint32_t clear_ = 0xFF000000;
     int maxTexture_ = 0;
     int outWidth_ = 0, outHeight_ = 0;  // target size of the last drawn frame
