@@ -199,6 +199,8 @@ class Canvas:
 def save_png(image, path, colours=None):
     """Write a PNG; with colours, as a palette picture, which keeps flat art very small."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    if image.mode == "RGBA" and image.getchannel("A").getextrema() == (255, 255):
+        image = image.convert("RGB")  # opaque: no alpha channel or transparency chunk
     if colours:
         if image.mode == "RGBA":
             image = image.quantize(colors=colours, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)

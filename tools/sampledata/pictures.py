@@ -196,7 +196,8 @@ def hills(c, w, h, horizon):
     bands = 6
     for i in range(bands):
         c.rect(0, i * horizon / bands, w, horizon / bands + 1, lighter(SKY, i * 0.08))
-    c.glow(w * 0.82, h * 0.17, 140, 0xFFF3B0, 0.8)
+    c.circle(w * 0.82, h * 0.17, 120, 0xFFF3B0, alpha=0.35)
+    c.circle(w * 0.82, h * 0.17, 95, 0xFFF3B0, alpha=0.5)
     c.circle(w * 0.82, h * 0.17, 70, SUN, darker(SUN, 0.2), 4)
     for cx, cy, s in ((w * 0.18, h * 0.16, 1.0), (w * 0.5, h * 0.1, 0.7)):
         for dx, dy, r in ((-50, 10, 40), (0, 0, 55), (55, 12, 38)):
