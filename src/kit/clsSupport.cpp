@@ -27,7 +27,11 @@ double cubic(double p0, double p3, double p1, double p2, double t) {
 double clsSupport::randomEX(double a, double b, int roundingMode) {
     if (a == b) return a;
     double lo = std::min(a, b), hi = std::max(a, b);
-    double r = lo + uniform() * (hi - lo + 1);
+    const double span = hi - lo + 1;
+    double r = lo + uniform() * span;
+    // The sum can round up to lo + span for a draw just below 1 (500 + 0.99999999999999989 * 401
+    // gives 901); keep it below, as the draw is.
+    if (r >= lo + span) r = std::nextafter(lo + span, lo);
     return roundingMode == 1 ? std::floor(r) : r;
 }
 
@@ -53,13 +57,13 @@ double clsSupport::GetBezier2DPercentage(double start, double end, double contro
 
 nlohmann::json clsSupport::copyObject(const nlohmann::json& value) { return value; }
 
-std::string clsSupport::getAppVersion() {
-#ifdef PB_APP_VERSION
-    return PB_APP_VERSION;
-#else
-    return {};
+// The build names the version (PB_APP_VERSION); a build that does not says 1.0.0 rather than
+// leaving "Version " without a number on the credits screen.
+#ifndef PB_APP_VERSION
+#define PB_APP_VERSION "1.0.0"
 #endif
-}
+
+std::string clsSupport::getAppVersion() { return PB_APP_VERSION; }
 
 double clsSupport::random() { return uniform(); }
 

@@ -30,7 +30,7 @@ public:
     /// A deep copy: objects and arrays are new at every level, so changing the copy never
     /// reaches the original.
     static nlohmann::json copyObject(const nlohmann::json& value);
-    /// The app's version number, a build setting (PB_APP_VERSION); empty when the build sets none.
+    /// The app's version number, a build setting (PB_APP_VERSION); "1.0.0" when the build sets none.
     static std::string getAppVersion();
 
     /// A draw from the app's uniform source over [0, 1) (never seeded by the app).
