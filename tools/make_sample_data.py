@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Remakes the sample book's data folder _data/ (settings, texts, pictures, atlas, sounds) from scratch.
 
-Run from anywhere: /usr/bin/python3 tools/make_sample_data.py [--out DIR]
+Run from anywhere: /usr/bin/python3 tools/make_sample_data.py [--out DIR] [--check-only]
 Needs python3-cairo, python3-pil, espeak-ng and lame; the files it writes need none of them.
 The same tools give byte-identical output on every run. _data/scenes/ is not touched.
 """
@@ -13,7 +13,7 @@ import sys
 sys.dont_write_bytecode = True  # keep tools/ free of cache folders
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from sampledata import atlas, audio, pictures, texts  # noqa: E402
+from sampledata import atlas, audio, check, pictures, texts  # noqa: E402
 from sampledata.canvas import save_jpeg, save_png  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -129,8 +129,13 @@ def make_texts(w, sounds, cues):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(REPO, "_data"), help="data folder to write (default: _data/)")
+    parser.add_argument("--check-only", action="store_true",
+                        help="only check that the folder holds every name the app looks up (needs just python3-pil)")
     args = parser.parse_args()
-    w = Writer(os.path.abspath(args.out))
+    out = os.path.abspath(args.out)
+    if args.check_only:
+        return report(out)
+    w = Writer(out)
     make_pictures(w)
     sounds = make_interface_sounds(w)
     cues = make_narration(w)
@@ -140,7 +145,16 @@ def main():
     print("wrote %d files (%.0f KiB) under %s" % (len(w.written), total / 1024.0, w.out))
     for rel in removed:
         print("removed stale %s" % rel)
+    return report(out)
+
+
+def report(out):
+    found = check.problems(out)
+    for line in found:
+        print("problem: " + line)
+    print("check: %s" % ("%d problems" % len(found) if found else "every looked-up name is present"))
+    return 1 if found else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
