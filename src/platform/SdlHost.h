@@ -43,6 +43,8 @@ public:
 
     /// True once the window was closed (or SDL asked to quit).
     bool closed() const { return closed_; }
+    /// The window (title, size, full screen); null when none could be made.
+    SDL_Window* window() const { return window_; }
     /// The back end drawing the stage; null when !ok().
     SdlRenderer* renderer() { return renderer_.get(); }
 
