@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/BitmapData.h"
@@ -359,6 +360,43 @@ TEST(TextField, PictureIsRedrawnOnlyWhenSomethingShownChanged) {
     EXPECT_FALSE(same(thrice, twice)) << "a larger scale draws again";
     EXPECT_GE(thrice.bitmap->width(), 360) << "never enlarged";
     EXPECT_LE(thrice.bitmap->width(), 360 * 1.05) << "at most a small step above the shown scale";
+}
+
+TEST(TextField, DrawsInItsColourWeightAndBox) {
+    auto inkCount = [](const BitmapData& pic) {
+        int n = 0;
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x) n += alphaAt(pic, x, y) >= 128;
+        return n;
+    };
+    TextFormat f = format(30);
+    f.color = 0x3366CC;
+    auto tf = field("Hello", f, 200);
+    auto pic = drawn(*tf, 1);
+    int solid = 0;
+    for (int y = 0; y < pic->height(); ++y)
+        for (int x = 0; x < pic->width(); ++x)
+            if (alphaAt(*pic, x, y) == 255) {
+                ++solid;
+                EXPECT_EQ(pic->getPixel(x, y), 0x3366CCu) << x << "," << y;
+            }
+    EXPECT_GT(solid, 50);
+    EXPECT_EQ(alphaAt(*pic, 150, 10), 0) << "no background unless asked";
+
+    TextFormat bold = f;
+    bold.bold = true;
+    int regularInk = inkCount(*pic), boldInk = inkCount(*drawn(*field("Hello", bold, 200), 1));
+    EXPECT_GT(boldInk, regularInk * 1.2) << "bold draws heavier strokes";
+
+    tf->setBackground(true);
+    tf->setBackgroundColor(0xFFEE00);
+    tf->setBorder(true);
+    tf->setBorderColor(0x00AA00);
+    pic = drawn(*tf, 1);
+    EXPECT_EQ(pic->getPixel32(150, 50), 0xFFFFEE00u) << "background fills the box";
+    for (auto [x, y] : {std::pair{0, 50}, {199, 50}, {100, 0}, {100, 299}})
+        EXPECT_EQ(pic->getPixel32(x, y), 0xFF00AA00u) << "border at " << x << "," << y;
+    EXPECT_EQ(pic->getPixel32(1, 50), 0xFFFFEE00u) << "the border is 1 px";
 }
 
 TEST(TextField, RestrictFiltersTypedCharacters) {
