@@ -500,6 +500,20 @@ def end_of_level_background():
     return c.image()
 
 
+def upsell_page():
+    # The last page's advert; its two buttons come from the page's scene and lie over the meadow.
+    c = Canvas(1366, 768)
+    hills(c, 1366, 768, 520)
+    c.rounded(291, 120, 784, 330, 40, WHITE, 0xE0B77A, 6, alpha=0.95)
+    c.text("More stories are waiting!", 683, 200, 60, OCEAN, INK, 3)
+    c.text("Ask a grown-up to find the full book.", 683, 290, 38, INK, bold=False)
+    shapes.star(c, 683, 380, 50)
+    for i in range(4):
+        body, ears, antenna, hat = CREW[i]
+        shapes.creature(c, 380 + i * 200, 600, 55, body, ears, antenna, hat=hat)
+    return c.image()
+
+
 def loose_pictures():
     """(path inside the data folder, picture, format)."""
     out = [("images/kestrowdigital_splash.png", splash(), "png"),
@@ -513,6 +527,7 @@ def loose_pictures():
            ("languages/en/images/MainMenu_Credits.jpg", credits_screen(), "jpg")]
     for n in (1, 2, 3):
         out.append(("languages/en/images/pages/p%02d.jpg" % n, static_page(n), "jpg"))
+    out.append(("languages/en/images/pages/Freemium.png", upsell_page(), "png"))
     return out
 
 
