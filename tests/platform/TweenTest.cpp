@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <memory>
 #include <string>
@@ -74,6 +75,39 @@ TEST(Ease, KnownMidValues) {
     for (int i = 1; i < 100; ++i) top = std::max(top, applyEase(Ease::ElasticOut, i / 100.0));
     EXPECT_GT(top, 1.2);
     EXPECT_EQ(kDefaultEase, Ease::QuadOut);
+}
+
+// Each ease at three points off its symmetric middle, from Penner's equations in their original
+// (t, b, c, d) form: catches a wrong curve, or an "in" swapped with an "out", that the endpoints
+// and the middle of an in-out cannot show.
+TEST(Ease, MatchesPennersEquationsAlongTheCurve) {
+    struct Row {
+        Ease ease;
+        double at25, at60, at80;
+    } rows[] = {
+        {Ease::Linear, 0.25, 0.6, 0.8},
+        {Ease::QuadIn, 0.0625, 0.36, 0.64},
+        {Ease::QuadOut, 0.4375, 0.84, 0.96},
+        {Ease::QuadInOut, 0.125, 0.68, 0.92},
+        {Ease::SineIn, 0.07612046748871326, 0.41221474770752686, 0.6909830056250525},
+        {Ease::SineOut, 0.3826834323650898, 0.8090169943749475, 0.9510565162951535},
+        {Ease::SineInOut, 0.1464466094067262, 0.6545084971874737, 0.9045084971874737},
+        {Ease::CubicIn, 0.015625, 0.216, 0.512},
+        {Ease::CubicOut, 0.578125, 0.936, 0.992},
+        {Ease::CubicInOut, 0.0625, 0.744, 0.968},
+        {Ease::ElasticIn, -0.005524271728019903, -0.03125, -0.125},
+        {Ease::ElasticOut, 0.9116116523516815, 0.984375, 1.001953125},
+        {Ease::ElasticInOut, 0.011969444423734025, 1.1174615775982386, 1.00390625},
+        {Ease::ExpoIn, 0.005524271728019903, 0.0625, 0.25},
+        {Ease::ExpoOut, 0.8232233047033631, 0.984375, 0.99609375},
+        {Ease::ExpoInOut, 0.015625, 0.875, 0.9921875},
+    };
+    ASSERT_EQ(std::size(rows), std::size(kAllEases));
+    for (const Row& r : rows) {
+        EXPECT_NEAR(applyEase(r.ease, 0.25), r.at25, 1e-12) << easeName(r.ease);
+        EXPECT_NEAR(applyEase(r.ease, 0.6), r.at60, 1e-12) << easeName(r.ease);
+        EXPECT_NEAR(applyEase(r.ease, 0.8), r.at80, 1e-12) << easeName(r.ease);
+    }
 }
 
 TEST(Ease, NamesRoundTripAndPennerSpellings) {
