@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/clsXMLtoDict.h"
+#include "platform/Files.h"
 #include "platform/LoaderQueue.h"
 #include "platform/Log.h"
 #include "shell/App.h"
@@ -97,6 +98,20 @@ TEST(StringsConverter, NestedGroupsNumberedKeysAndLastKeyWins) {
     EXPECT_EQ(d["Other"]["Named"], "n") << "the local name, without the prefix";
     EXPECT_EQ(d["Other"]["Dup"], "2");
     EXPECT_EQ(d.size(), 4u);
+}
+
+TEST(StringsConverter, TheShippedStringsFileGivesItsSevenGroups) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((pb::Files::appFolder() + "/languages/en/strings.xml").c_str(),
+                              pb::LoaderQueue::xmlParseOptions));
+    auto table = clsXMLtoDict().Convert(doc.document_element());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->size(), 7u);
+    for (const char* group : {"General", "Languages", "Messages", "OptionsDialog", "MainMenu", "Navbar", "Pages"})
+        EXPECT_TRUE(table->contains(group)) << group;
+    EXPECT_EQ((*table)["Messages"]["Msgbox_App_Close"]["Title"], "Close?");
+    EXPECT_EQ((*table)["MainMenu"]["ReadToMe"], "");
+    EXPECT_EQ((*table)["Languages"]["es"], "Espa\xC3\xB1ol");
 }
 
 TEST(StringsConverter, ARootWithoutChildElementsGivesNothingAndALogLine) {
