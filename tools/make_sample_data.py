@@ -2,7 +2,7 @@
 """Remakes the sample book's data folder _data/ (settings, texts, pictures, atlas, sounds) from scratch.
 
 Run from anywhere: /usr/bin/python3 tools/make_sample_data.py [--out DIR] [--check-only]
-Needs python3-cairo, python3-pil, espeak-ng and lame; the files it writes need none of them.
+Needs python3-cairo, python3-pil, fonts-comic-neue, espeak-ng and lame; the files it writes need none of them.
 The same tools give byte-identical output on every run. _data/scenes/ is not touched.
 """
 
@@ -14,7 +14,7 @@ sys.dont_write_bytecode = True  # keep tools/ free of cache folders
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from sampledata import atlas, audio, check, pictures, texts  # noqa: E402
-from sampledata.canvas import save_jpeg, save_png  # noqa: E402
+from sampledata.canvas import require_font, save_jpeg, save_png  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHEET = "images/global/global"
@@ -135,6 +135,7 @@ def main():
     out = os.path.abspath(args.out)
     if args.check_only:
         return report(out)
+    require_font()
     w = Writer(out)
     make_pictures(w)
     sounds = make_interface_sounds(w)

@@ -2,13 +2,20 @@
 
 import math
 import os
+import subprocess
 
 import cairo
 from PIL import Image
 
-# Fonts for text baked into pictures; the same open faces the runtime maps its typeface names to.
+# Font of the text baked into pictures: the open face the runtime also maps its comic typeface to.
 FONT_ROUND = "Comic Neue"
-FONT_PLAIN = "DejaVu Sans"
+
+
+def require_font():
+    """Stop early when the picture font is not installed: a silent fallback would change every picture."""
+    found = subprocess.run(["fc-match", "-f", "%{family}", FONT_ROUND], capture_output=True, text=True).stdout
+    if FONT_ROUND not in found:
+        raise SystemExit("font '%s' not found: install fonts-comic-neue" % FONT_ROUND)
 
 
 def rgb(hex_colour, alpha=1.0):

@@ -3,7 +3,7 @@
 import math
 
 from . import shapes
-from .canvas import Canvas, FONT_PLAIN, darker, lighter
+from .canvas import Canvas, darker, lighter
 from .shapes import INK, WHITE
 
 # A small palette shared by all pictures, so the book looks of a piece.
@@ -530,5 +530,3 @@ def loose_pictures():
     out.append(("languages/en/images/pages/Freemium.png", upsell_page(), "png"))
     return out
 
-
-__all__ = ["atlas_frames", "named_bitmaps", "page_icons", "loose_pictures", "FONT_PLAIN"]
