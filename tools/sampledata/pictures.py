@@ -6,7 +6,7 @@ from . import shapes
 from .canvas import Canvas, darker, lighter
 from .shapes import INK, WHITE
 
-# A small palette shared by all pictures, so the book looks of a piece.
+# A small palette shared by all pictures, so the whole book keeps one look.
 SKY = 0x8FD3F4
 SKY_LOW = 0xC9ECFA
 GRASS = 0x7BC96F
