@@ -728,6 +728,16 @@ TEST_F(SdlRenderTest, TexturesAreUploadedOnlyWhenTheirPictureChangesAndGoWithIt)
     EXPECT_TRUE(near(px->getPixel32(5, 0), 0xFF00FF00));
     sdlFrame(listOf(*root));
     EXPECT_EQ(r->uploads(), up0 + 2);
+    // A colour-transformed picture is drawn from one transformed copy, uploaded once.
+    ColorTransform tint;
+    tint.setColor(0x0000FF);
+    b->setColorTransform(tint);
+    px = sdlFrame(listOf(*root));
+    EXPECT_EQ(r->uploads(), up0 + 3);
+    EXPECT_TRUE(near(px->getPixel32(45, 5), 0xFF0000FF));
+    b->setX(50);
+    sdlFrame(listOf(*root));
+    EXPECT_EQ(r->uploads(), up0 + 3);
     // The texture goes once the picture is gone (after the frame that last showed it).
     root->removeChildren();
     a.reset();
