@@ -43,7 +43,8 @@ public:
         bool smooth = false;
     };
 
-    /// The page Add and GetBatch work on: the page constructed last. Not owned.
+    /// The page Add and GetBatch work on: the page constructed last. Not owned: a page that goes
+    /// away while it is still named here sets it back to null.
     static Page* page;
     /// Whether pictures come from files when the caller does not say.
     static bool defaultExternal;

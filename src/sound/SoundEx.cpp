@@ -141,6 +141,7 @@ void SoundEx::Resume() {
 }
 
 void SoundEx::Reset() {
+    startPending_ = false;
     if (running_) Stop();
     pausePositionMs_ = 0;
 }

@@ -49,7 +49,7 @@ public:
     void Pause();
     /// Only while running and paused: plays on from the remembered whole millisecond.
     void Resume();
-    /// Stop when running; forgets the pause position.
+    /// Stop when running (a start waiting for the file is dropped too); forgets the pause position.
     void Reset();
     /// Stop when running, leaves the bus and abandons a load under way. Not started again.
     void Destroy();
