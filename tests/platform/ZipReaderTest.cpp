@@ -36,9 +36,10 @@ void makeZip(const fs::path& path, const std::vector<Item>& items) {
             idx = zip_dir_add(za, it.name.c_str(), ZIP_FL_ENC_UTF_8);
         } else {
             // libzip copies nothing: the buffer must live until zip_close, so let it own a copy.
-            void* copy = std::malloc(it.content.size() + 1);
-            std::memcpy(copy, it.content.data(), it.content.size());
-            zip_source_t* src = zip_source_buffer(za, copy, it.content.size(), 1);
+            // An empty buffer is not freed by libzip, so none is made for empty content.
+            void* copy = it.content.empty() ? nullptr : std::malloc(it.content.size());
+            if (copy) std::memcpy(copy, it.content.data(), it.content.size());
+            zip_source_t* src = zip_source_buffer(za, copy, it.content.size(), copy ? 1 : 0);
             ASSERT_NE(src, nullptr);
             idx = zip_file_add(za, it.name.c_str(), src, ZIP_FL_OVERWRITE);  // UTF-8 flag would refuse control characters
             if (idx < 0) zip_source_free(src);
