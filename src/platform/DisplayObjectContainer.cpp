@@ -121,6 +121,9 @@ bool DisplayObjectContainer::hitChildren(Point sp, bool shape) const {
 std::shared_ptr<DisplayObject> DisplayObjectContainer::hitTarget(Point sp, bool& blocked) {
     blocked = false;
     if (!visible() || isMask_ || !passesClip(sp)) return nullptr;
+    // Closed to input itself and for its children, the whole branch lets presses through to
+    // whatever lies beneath it (a fading cover must not swallow taps meant for the menu under it).
+    if (!mouseEnabled() && !mouseChildren_) return nullptr;
     auto self = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
     auto copy = children_;
     for (auto it = copy.rbegin(); it != copy.rend(); ++it) {

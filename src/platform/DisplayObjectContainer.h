@@ -32,6 +32,8 @@ public:
 
     /// Whether children can be pointer targets; when off, a hit on a child targets this container.
     bool mouseChildren() const { return mouseChildren_; }
+    /// Off: presses on children go to this container. Off together with mouseEnabled: presses
+    /// pass through the whole branch to whatever lies beneath.
     void setMouseChildren(bool v) { mouseChildren_ = v; }
 
     std::shared_ptr<DisplayObject> hitTarget(Point stagePoint, bool& blocked) override;

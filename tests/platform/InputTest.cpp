@@ -137,6 +137,19 @@ TEST_F(InputTest, TargetFollowsInputSwitchesVisibilityAndAlpha) {
              t.child->setMouseEnabled(false);
              t.parent->setMouseEnabled(false);
          }, "stage"},
+        // An overlay closed to input, itself and its children, lets presses through to what lies
+        // beneath it (a fading cover must not swallow taps meant for the menu under it).
+        {"overlay closed to input: the box beneath", [](InputTest& t) {
+             auto under = box("under", 0, 0, 1024, 768);
+             t.stage->addChildAt(under, 0);
+             t.parent->setMouseEnabled(false);
+             t.parent->setMouseChildren(false);
+         }, "under"},
+        {"overlay open to input: the overlay", [](InputTest& t) {
+             auto under = box("under", 0, 0, 1024, 768);
+             t.stage->addChildAt(under, 0);
+             t.parent->setMouseChildren(false);
+         }, "parent"},
     };
     for (auto& c : cases) {
         SetUp();
