@@ -10,6 +10,7 @@
 #include "platform/Event.h"
 #include "platform/Log.h"
 #include "platform/SdlRenderer.h"
+#include "platform/TextField.h"
 
 namespace pb {
 
@@ -26,6 +27,8 @@ bool haveDisplay() {
 // Video up with the driver asked for, the desktop's, or offscreen when there is no display.
 bool startVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // The device back key arrives as a key, for the app to handle, instead of ending the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     bool chosen = asked && *asked;
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -172,6 +175,12 @@ void SdlHost::handleEvent(const SDL_Event& e) {
             if (int code = keyCodeOf(e.key.keysym.sym)) s.keyUp(code);
             break;
         case SDL_TEXTINPUT: s.textInput(e.text.text); break;
+        case SDL_RENDER_DEVICE_RESET:
+            if (renderer_) renderer_->dropTextures();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            if (renderer_) renderer_->invalidate();
+            break;
         case SDL_APP_DIDENTERFOREGROUND: s.setActive(true); break;
         case SDL_APP_WILLENTERBACKGROUND: s.setActive(false); break;
         case SDL_WINDOWEVENT:
@@ -202,8 +211,22 @@ void SdlHost::pumpEvents() {
     while (SDL_PollEvent(&e)) handleEvent(e);
 }
 
+void SdlHost::syncTextInput() {
+    // Only where typing needs an on-screen keyboard: show it while an input field has focus.
+    // Elsewhere text input stays on, as SDL starts it.
+    if (!SDL_HasScreenKeyboardSupport()) return;
+    auto* field = dynamic_cast<TextField*>(stage_->focus().get());
+    bool want = field && field->type() == TextField::Type::Input;
+    if (want == bool(SDL_IsTextInputActive())) return;
+    if (want)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
 void SdlHost::frame(double dt) {
     loop_.advance(dt);
+    if (window_) syncTextInput();
     if (!renderer_) return;
     loop_.render(list_);
     renderer_->render(list_);

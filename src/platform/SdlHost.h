@@ -54,6 +54,7 @@ public:
 private:
     void pumpEvents();
     void frame(double dt);
+    void syncTextInput();
 
     StagePtr stage_;
     FrameLoop loop_;

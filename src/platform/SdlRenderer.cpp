@@ -125,6 +125,13 @@ void SdlRenderer::releaseGone() {
     }
 }
 
+void SdlRenderer::dropTextures() {
+    for (auto& [key, t] : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    textures_.clear();
+    valid_ = false;
+}
+
 bool SdlRenderer::draw(const RenderList& list) {
     if (!renderer_) return false;
     int w = 0, h = 0;

@@ -31,6 +31,9 @@ public:
     void present();
     /// The next draw() draws even an unchanged list (the window was exposed or resized).
     void invalidate() { valid_ = false; }
+    /// Lets go of every texture (the device lost them, e.g. an app put to the background on a
+    /// phone); pictures are uploaded again as they are next drawn.
+    void dropTextures();
 
     /// Colour the target is cleared to before each drawn frame (straight 0xAARRGGBB; opaque black).
     void setClearColor(uint32_t argb) { clear_ = argb; }

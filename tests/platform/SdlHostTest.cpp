@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bitmap.h"
 #include "platform/Log.h"
 #include "platform/SdlHost.h"
 #include "platform/SdlRenderer.h"
@@ -199,6 +200,24 @@ TEST_F(SdlHostTest, ResizingTheWindowRefitsTheStageAndRedraws) {
     host.handleEvent(windowEvent(SDL_WINDOWEVENT_EXPOSED));
     host.step(1);
     EXPECT_EQ(host.renderer()->framesDrawn(), drawn + 2);
+}
+
+TEST_F(SdlHostTest, ALostDeviceGetsEveryPictureUploadedAgain) {
+    SdlHost host(320, 240);
+    ASSERT_TRUE(host.ok());
+    host.stage().addChild(Bitmap::create(BitmapData::create(16, 16, true, 0xFFFF0000)));
+    host.step(1);
+    SdlRenderer& r = *host.renderer();
+    EXPECT_EQ(r.textureCount(), 1u);
+    uint64_t uploads = r.uploads(), drawn = r.framesDrawn();
+    SDL_Event e{};
+    e.type = SDL_RENDER_DEVICE_RESET;
+    host.handleEvent(e);
+    EXPECT_EQ(r.textureCount(), 0u);
+    host.step(1);  // the same stage: drawn again anyway, its picture uploaded anew
+    EXPECT_EQ(r.framesDrawn(), drawn + 1);
+    EXPECT_EQ(r.uploads(), uploads + 1);
+    EXPECT_EQ(r.textureCount(), 1u);
 }
 
 TEST_F(SdlHostTest, RunEndsWhenTheStageAsksOrTheWindowCloses) {
