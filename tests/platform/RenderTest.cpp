@@ -262,6 +262,60 @@ TEST_F(RenderTest, DrawingIsRasterisedOnceUntilItOrItsScaleChanges) {
     EXPECT_EQ(s->graphics().rasterCount(), 3u);
 }
 
+TEST_F(RenderTest, BadOrOversizedDrawingsDegradeWithALogLine) {
+    // Stops of unequal lengths: the common part is used.
+    auto s = Shape::create();
+    Matrix m = Graphics::gradientBox(100, 10);
+    s->graphics().beginGradientFill(GradientType::Linear, {0xFF0000, 0x0000FF, 0x00FF00}, {1, 1}, {0, 255, 255}, &m);
+    s->graphics().drawRect(0, 0, 100, 10);
+    s->graphics().endFill();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("differ in length"), std::string::npos);
+    auto out = drawn(*s, 100, 10);
+    EXPECT_TRUE(near(out->getPixel32(99, 5), 0xFF0300FC, 4)) << std::hex << out->getPixel32(99, 5);
+
+    // A drawing too large for one raster at its shown scale is rasterised coarser, once.
+    auto big = Shape::create();
+    big->graphics().beginFill(0x00FF00);
+    big->graphics().drawRect(0, 0, 3000, 10);
+    big->setScaleX(4);
+    log.clear();
+    RenderList l1, l2;
+    big->collect(l1, RenderState{});
+    big->collect(l2, RenderState{});
+    ASSERT_EQ(l1.commands.size(), 1u);
+    EXPECT_LE(l1.commands[0].bitmap->width(), 4096);
+    EXPECT_NEAR(l1.commands[0].matrix.mapRect(l1.commands[0].source).width, 12000, 20) << "still shown at full size";
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(big->graphics().rasterCount(), 1u);
+
+    // A filtered object too large for its filter picture is drawn without its filters.
+    auto wide = Shape::create();
+    wide->graphics().beginFill(0x00FF00);
+    wide->graphics().drawRect(0, 0, 4090, 10);  // fits one raster; not with the glow around it
+    wide->setFilters({std::make_shared<GlowFilter>()});
+    log.clear();
+    RenderList l3;
+    wide->collect(l3, RenderState{});
+    ASSERT_EQ(l3.commands.size(), 1u);
+    EXPECT_EQ(l3.commands[0].bitmap->height(), 12) << "the plain drawing, no glow margin";
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log[0].find("without filters"), std::string::npos);
+}
+
+TEST_F(RenderTest, AHairlineStaysOnePixelWideAtAnyScale) {
+    for (double scale : {1.0, 4.0}) {
+        auto s = Shape::create();
+        s->graphics().lineStyle(0, 0x000000);
+        s->graphics().moveTo(0, 10.5 / scale);
+        s->graphics().lineTo(20, 10.5 / scale);
+        auto out = drawn(*s, 100, 20, Matrix{scale, 0, 0, scale, 0, 0});
+        int rows = 0;
+        for (int y = 0; y < 20; ++y) rows += (out->getPixel32(10, y) >> 24) > 128;
+        EXPECT_EQ(rows, 1) << "scale " << scale;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Masks, scroll rectangles, colour transforms
 
