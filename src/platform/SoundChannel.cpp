@@ -77,9 +77,11 @@ double SoundChannel::positionMs() const {
 
 void SoundChannel::stop() {
     if (state_ != State::Playing) return;
+    // Halted first: the mixer may take another buffer until then, and the position kept is
+    // where the sound really stopped.
+    if (play_) AudioDevice::halt(*play_);
     endedAtMs_ = positionMs();
     state_ = State::Stopped;
-    if (play_) AudioDevice::halt(*play_);
     live().erase(id_);
 }
 

@@ -211,11 +211,14 @@ TEST_F(DiskAudio, PlayStartsAtTheRequestedSampleAndRunsToTheEnd) {
     } cases[] = {{0, 0}, {500, 22050}, {250.01, 11025}, {999.99, 44099}, {-20, 0}};
     open();
     for (auto& c : cases) {
+        const size_t writtenBefore = writtenFrames();
         auto ch = sound->play(c.startMs);
         ASSERT_TRUE(ch) << c.startMs;
-        // Nothing or at most a couple of buffers have been mixed yet.
-        EXPECT_GE(ch->positionMs(), c.firstFrame * 1000.0 / kRate);
-        EXPECT_LE(ch->positionMs(), c.firstFrame * 1000.0 / kRate + 50);
+        const double position = ch->positionMs();
+        // At most what the mixer wrote meanwhile, plus a buffer on each side of the file write.
+        const size_t mixedSince = writtenFrames() - writtenBefore + 2 * AudioDevice::kBufferFrames;
+        EXPECT_GE(position, c.firstFrame * 1000.0 / kRate);
+        EXPECT_LE(position, (c.firstFrame + mixedSince) * 1000.0 / kRate);
         bool done = false;
         ch->onComplete([&] { done = true; });
         ASSERT_TRUE(runUntil([&] { return done; })) << c.startMs;
@@ -234,6 +237,9 @@ TEST_F(DiskAudio, PlayStartsAtTheRequestedSampleAndRunsToTheEnd) {
 TEST_F(DiskAudio, LoopsRepeatFromTheStartPositionWithThePositionInsideThePlay) {
     auto sound = Sound::fromBytes(wav(selfIndexing(kRate / 2)));
     ASSERT_TRUE(sound);
+    // Slower mixing (a repeat takes about 0.1 s), so that sampling the position every frame
+    // cannot step over a whole repeat while this thread waits for a busy machine.
+    ScopedEnv slower("SDL_DISKAUDIODELAY", "8");
     open();
     auto ch = sound->play(200, 2);
     ASSERT_TRUE(ch);
@@ -270,8 +276,11 @@ TEST_F(DiskAudio, VolumeChangeIsHeardFromTheNextBuffer) {
     auto ch = sound->play();
     ASSERT_TRUE(ch);
     ASSERT_TRUE(runUntil([&] { return ch->positionMs() >= 500; }));
-    const double changedAt = ch->positionMs();
+    // The mixer runs on meanwhile: the change lands between these two positions, and is heard
+    // from the buffer after the one that may be in the mixer as the call returns.
+    const double before = ch->positionMs();
     ch->setVolume(0.5);
+    const double after = ch->positionMs();
     EXPECT_DOUBLE_EQ(ch->volume(), 0.5);
     ASSERT_TRUE(runUntil([&] { return !ch->playing(); }));
 
@@ -282,9 +291,8 @@ TEST_F(DiskAudio, VolumeChangeIsHeardFromTheNextBuffer) {
     size_t change = start;
     while (change < out.size() && out[change] == 8000) change += 2;
     const long framesBefore = static_cast<long>(change - start) / 2;
-    const long expected = std::lround(changedAt * kRate / 1000);
-    EXPECT_GE(framesBefore, expected);
-    EXPECT_LE(framesBefore, expected + 2 * AudioDevice::kBufferFrames);
+    EXPECT_GE(framesBefore, std::lround(before * kRate / 1000));
+    EXPECT_LE(framesBefore, std::lround(after * kRate / 1000) + AudioDevice::kBufferFrames);
     size_t end = change;
     while (end < out.size() && out[end] == 4000) end += 2;
     EXPECT_EQ(static_cast<long>(end - start) / 2, 2 * kRate);  // the rest all at half, none lost
@@ -381,9 +389,17 @@ TEST_F(DiskAudio, StopSilencesAtOnceAndSuppressesCompletion) {
         return wraps >= 3;
     }));
     EXPECT_TRUE(ch->playing());
-    const double stoppedAt = ch->positionMs();
+    const size_t writtenBefore = writtenFrames();
+    const double before = ch->positionMs();
     ch->stop();
     EXPECT_FALSE(ch->playing());
+    // Where it stopped: inside the 200 ms play, past the last reading by at most what the mixer
+    // wrote meanwhile (plus a buffer on each side of the file write).
+    const double stoppedAt = ch->positionMs();
+    const size_t mixedSince = writtenFrames() - writtenBefore + 2 * AudioDevice::kBufferFrames;
+    EXPECT_GE(stoppedAt, 0.0);
+    EXPECT_LT(stoppedAt, 200.0);
+    EXPECT_LE(std::fmod(stoppedAt - before + 200.0, 200.0), mixedSince * 1000.0 / kRate);
     const size_t framesAtStop = writtenFrames();
     ASSERT_TRUE(runUntil([&] { return writtenFrames() > framesAtStop + 2 * kRate; }));
     EXPECT_EQ(calls, 0);
@@ -435,9 +451,12 @@ TEST_F(DiskAudio, ManyPlaysAtOnceEachGetAChannelAndComplete) {
     ASSERT_TRUE(runUntil([&] { return std::all_of(calls.begin(), calls.end(), [](int c) { return c > 0; }); }));
     FrameQueue::main().drain();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), 1), kPlays);
+    // Every play mixed whole and once, however the starts fell across the mixer's buffers.
     auto out = recorded();
     ASSERT_FALSE(out.empty());
-    EXPECT_EQ(*std::max_element(out.begin(), out.end()), 100 * kPlays) << "all plays mixed in one buffer";
+    int64_t total = 0;
+    for (int16_t s : out) total += s;
+    EXPECT_EQ(total, int64_t{100} * 2 * (kRate / 10) * kPlays);
 }
 
 std::string fixture(const std::string& name) {
