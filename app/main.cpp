@@ -1,5 +1,5 @@
-// Program entry point: reads the command line, opens a window (or runs headless) and shows the
-// placeholder scene until the app shell takes over the stage.
+// Program entry point: reads the command line, opens a window (or runs headless) and starts the
+// app on its entry object.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/AppOptions.h"
-#include "platform/ClipLibrary.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Log.h"
 #include "platform/SdlHost.h"
+#include "shell/GlobalData.h"
+#include "shell/clsMain.h"
 
 namespace {
 
@@ -21,10 +22,12 @@ bool haveDisplay() {
     return (x && *x) || (w && *w);
 }
 
-void showDemo(pb::Stage& stage) {
-    auto library = pb::ClipLibrary::load("scenes/demo.xml");
-    if (auto demo = library->create("Demo")) stage.addChild(demo);
-    else pb::trace("The demo scene could not be shown; the stage stays empty");
+std::shared_ptr<clsMain> startApp(pb::Stage& stage) {
+    clsMain::Services services;
+    services.loadResources = [](const std::string& language, std::function<void()> done) {
+        GlobalData::Init(language, std::move(done));
+    };
+    return clsMain::create(stage, std::move(services));
 }
 
 }  // namespace
@@ -45,14 +48,14 @@ int main(int argc, char** argv) {
     if (!options->headless && haveDisplay()) {
         pb::SdlHost window(options->width, options->height);
         if (window.ok()) {
-            showDemo(window.stage());
+            auto app = startApp(window.stage());
             return window.run(options->frames);
         }
         pb::trace("No window could be opened; running headless instead");
     }
 
     pb::HeadlessHost host(options->width, options->height);
-    showDemo(host.stage());
+    auto app = startApp(host.stage());
     host.run(options->frames ? options->frames : pb::AppOptions::kDefaultHeadlessFrames);
     std::string dir = options->screenshotDir.empty() ? pb::AppOptions::defaultScreenshotDir() : options->screenshotDir;
     std::string path = (std::filesystem::path(dir) / ("frame-" + std::to_string(host.frames()) + ".png")).string();

@@ -7,11 +7,13 @@
 #include "platform/DelayedCalls.h"
 #include "platform/DisplayTween.h"
 #include "platform/Log.h"
+#include "kit/clsXMLtoDict.h"
 #include "platform/TextField.h"
 #include "shell/App.h"
 #include "shell/AppCode.h"
 #include "shell/Console.h"
 #include "shell/DeviceInfo.h"
+#include "shell/GlobalData.h"
 #include "shell/OrientationHandler.h"
 #include "shell/clsOptions.h"
 
@@ -191,6 +193,8 @@ void clsMain::Init() {
     stats->setScaleX(gc->debug_StatsScale);
     stats->setScaleY(gc->debug_StatsScale);
 
+    LoadStrings();
+
     changeQuality(appQuality);
 
     // Weak: the stage must not keep a finished app alive.
@@ -227,10 +231,15 @@ void clsMain::Init() {
     bmBlack->setVisible(false);
     addChild(bmBlack);
 
-    App::Log("Start-up: constants, page layer, statistics overlay and stage listeners ready; "
-             "strings, video box, page registry, page-turn arrows, navigation bar and splash screen "
-             "are not part of this build yet, so start-up stops here");
+    App::Log("Start-up: constants, page layer, statistics overlay, strings (" + std::to_string(gStrings.size()) +
+             " groups) and stage listeners ready; video box, page registry, page-turn arrows, navigation bar "
+             "and splash screen are not part of this build yet, so start-up stops here");
     Console::bringToTop();
+}
+
+void clsMain::LoadStrings() {
+    auto converted = clsXMLtoDict().Convert(GlobalData::stringsXML);
+    gStrings = converted ? std::move(*converted) : nlohmann::json::object();
 }
 
 void clsMain::refreshTouch() {

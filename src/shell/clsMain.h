@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "asData/clsGlobalConstants.h"
 #include "platform/Event.h"
 #include "platform/Geometry.h"
@@ -72,6 +74,9 @@ public:
     // What the start-up builds.
     std::shared_ptr<pb::Sprite> loader_mc;      ///< loading picture; null once Init has run
     std::shared_ptr<clsGlobalConstants> gc;     ///< made by Init
+    /// The language's strings file as nested dictionaries, e.g. gStrings["Messages"]["Msgbox_App_Close"];
+    /// made by Init (empty when the file did not load).
+    nlohmann::json gStrings = nlohmann::json::object();
     std::shared_ptr<pb::Sprite> PageObjects;    ///< the page layer, child 0
     std::shared_ptr<Stats> stats;               ///< the overlay; a child only while toggled on
     std::shared_ptr<pb::Sprite> bmBlack;        ///< black cover over the art area
@@ -130,6 +135,8 @@ public:
 
     /// Second half of the start-up, after the resources are in (normally run by fadeLoader).
     void Init();
+    /// gStrings from the loaded strings file.
+    void LoadStrings();
     /// Completion of the resource load: fades the loading picture out over 0.5 s, then Init.
     void fadeLoader();
     /// Frame rate 4 now and 30 two seconds later (each call schedules its own restore).
