@@ -91,6 +91,18 @@ Scene& scene() {
     return s;
 }
 
+// Mean channel difference of two frames: shows the contenders drew the same picture.
+double meanDiff(const BitmapData& a, const BitmapData& b) {
+    double sum = 0;
+    for (int y = 0; y < kH; ++y) {
+        auto* ra = reinterpret_cast<const uint32_t*>(a.data() + y * a.stride());
+        auto* rb = reinterpret_cast<const uint32_t*>(b.data() + y * b.stride());
+        for (int x = 0; x < kW; ++x)
+            for (int sh : {0, 8, 16}) sum += std::abs(int((ra[x] >> sh) & 0xFF) - int((rb[x] >> sh) & 0xFF));
+    }
+    return sum / (double(kW) * kH * 3);
+}
+
 double since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -148,6 +160,7 @@ void BM_CairoFrame(benchmark::State& state) {
     state.counters["memcpy_ms"] = tCopy / n;
     state.counters["ours_vs_raw"] = tOurs / tRaw;  // goal: at most 1.15
     state.counters["ours_vs_memcpy"] = tOurs / tCopy;
+    state.counters["same_picture_diff"] = meanDiff(*ours, *raw);
 }
 BENCHMARK(BM_CairoFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -201,8 +214,27 @@ void BM_SdlFrame(benchmark::State& state) {
     std::vector<SDL_Texture*> tex;
     for (auto& p : s.pictures) tex.push_back(upload(p));
 
-    // Both contenders draw once before timing, so uploads are not counted.
-    ours.render(s.walk());
+    // Both contenders draw once before timing, so uploads are not counted; the two frames are
+    // read back to show they are the same picture.
+    auto drawRaw = [&] {
+        SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(g.renderer);
+        SDL_RenderCopy(g.renderer, bg, nullptr, nullptr);
+        for (int i = 0; i < kSprites; ++i) {
+            const Placement& p = s.at[i];
+            double rot = i == kSprites - 1 ? s.lastRotation : p.rotation;
+            SDL_FRect dst{float(p.x), float(p.y), float(kSide * p.scale), float(kSide * p.scale)};
+            SDL_FPoint pivot{0, 0};
+            SDL_RenderCopyExF(g.renderer, tex[i], nullptr, &dst, rot, &pivot, SDL_FLIP_NONE);
+        }
+    };
+    s.wiggle(0);
+    ours.draw(s.walk());
+    BitmapDataPtr oursPx = ours.readPixels();
+    ours.present();
+    drawRaw();
+    BitmapDataPtr rawPx = ours.readPixels();  // reads whatever the renderer drew last
+    SDL_RenderPresent(g.renderer);
     double tOurs = 0, tRaw = 0, tSame = 0, tCopy = 0;
     int frame = 0;
     for (auto _ : state) {
@@ -215,16 +247,7 @@ void BM_SdlFrame(benchmark::State& state) {
         tOurs += since(t0);
 
         t0 = std::chrono::steady_clock::now();
-        SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(g.renderer);
-        SDL_RenderCopy(g.renderer, bg, nullptr, nullptr);
-        for (int i = 0; i < kSprites; ++i) {
-            const Placement& p = s.at[i];
-            double rot = i == kSprites - 1 ? s.lastRotation : p.rotation;
-            SDL_FRect dst{float(p.x), float(p.y), float(kSide * p.scale), float(kSide * p.scale)};
-            SDL_FPoint pivot{0, 0};
-            SDL_RenderCopyExF(g.renderer, tex[i], nullptr, &dst, rot, &pivot, SDL_FLIP_NONE);
-        }
+        drawRaw();
         finish(g.renderer);
         SDL_RenderPresent(g.renderer);
         tRaw += since(t0);
@@ -246,6 +269,7 @@ void BM_SdlFrame(benchmark::State& state) {
     state.counters["ours_vs_raw"] = tOurs / tRaw;           // goal: at most 1.15
     state.counters["unchanged_vs_full"] = tSame / tOurs;    // goal: under 0.02
     state.counters["ours_vs_memcpy"] = tOurs / tCopy;
+    if (oursPx && rawPx) state.counters["same_picture_diff"] = meanDiff(*oursPx, *rawPx);
     SDL_DestroyTexture(bg);
     for (auto* t : tex) SDL_DestroyTexture(t);
 }
