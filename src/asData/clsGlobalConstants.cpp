@@ -2,6 +2,8 @@
 // general hit area before the navigation hit rectangles, the default look before its clones.
 #include "asData/clsGlobalConstants.h"
 
+#include "shell/GlobalData.h"
+
 namespace {
 
 clsGradientPtr flat(uint32_t color) {
@@ -218,7 +220,9 @@ clsGlobalConstants::clsGlobalConstants(const SheetLookup& sheetBitmap) {
         setStyle(*m.caption1, gradient_FLAT_WHITE, font, 46, "center", {800, 600}, {0, 0}, 3, boxStroke, 2);
         setStyle(*m.caption2, gradient_FLAT_WHITE, font, 46, "center", {800, 600}, {0, 0}, 3, boxStroke, 2);
 
-        auto picture = [&](const char* name) { return sheetBitmap ? sheetBitmap(name) : nullptr; };
+        auto picture = [&](const char* name) {
+            return sheetBitmap ? sheetBitmap(name) : GlobalData::getSheetBitmap(name, "Global");
+        };
         auto label = [&](clsStandardButtonSettings& b, pb::Point offset, pb::Rect hit) {
             setStyle(*b.textInfo, gradient_FLAT_WHITE, font, 36, "center", {45, 10}, offset, 3, boxStroke, 2);
             b.hitAreaRect = hit;

@@ -44,9 +44,10 @@ public:
         pb::Point controlPoint2Offset;
     };
 
-    /// Fills every field. The ten button pictures of the default message-box look are taken from
-    /// the Global sprite sheet through `sheetBitmap` (no lookup: every picture stays empty), so the
-    /// sheet must be loaded first; a frame the sheet lacks leaves its picture empty.
+    /// Fills every field. The ten button pictures of the default message-box look are new pictures
+    /// of frames of the Global sprite sheet, taken through `sheetBitmap` or, without one, from the
+    /// loaded resources (GlobalData::getSheetBitmap), so the sheet must be loaded first. A frame the
+    /// sheet lacks leaves its picture empty; without the sheet all ten are empty (each lookup logs).
     explicit clsGlobalConstants(const SheetLookup& sheetBitmap = {});
 
     // ---- Developer switches (the shell applies them once, right after building the object) ----

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "asData/clsGlobalConstants.h"
 #include "platform/HeadlessHost.h"
+#include "shell/GlobalData.h"
 #include "shell/ShellFixture.h"
 #include "shell/clsMain.h"
 
@@ -524,17 +529,71 @@ TEST(clsGlobalConstantsTest, ClonedLooksDifferOnlyWhereTheyShouldAndKeepTheDefau
     EXPECT_EQ(gc.messages_Mainmenu_Info->image_data, nullptr);
 }
 
-TEST(clsGlobalConstantsTest, WithoutSheetPicturesEveryButtonPictureIsEmpty) {
+// ---- Built over the loaded resources, and the developer switches as the entry object applies them ----
+
+class clsGlobalConstantsSwitches : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        GlobalData::Reset();
+    }
+    void TearDown() override {
+        GlobalData::Reset();
+        ShellFixture::TearDown();
+    }
+};
+
+TEST_F(clsGlobalConstantsSwitches, WithoutTheGlobalSheetEveryPictureIsEmptyAndEachLookupIsLogged) {
     const clsGlobalConstants gc;
     for (const auto& b : kLookButtons) {
         EXPECT_EQ((*gc.msgboxDefaults).*b.s, nullptr) << b.name;
         EXPECT_EQ((*gc.msgboxDefaults).*b.h, nullptr) << b.name;
     }
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "Sprite image sheet 'Global' not found!"), 10);
+    EXPECT_EQ(gc.msgboxDefaults->backgroundAlpha, 0.25);  // the rest is built all the same
 }
 
-// ---- Developer switches as the entry object applies them ----
+TEST_F(clsGlobalConstantsSwitches, ButtonPicturesAreTheFramesOfTheLoadedGlobalSheet) {
+    pb::HeadlessHost host(1024, 768);
+    bool loaded = false;
+    GlobalData::Init("en", [&] { loaded = true; });
+    for (int i = 0; i < 600 && !loaded; ++i) host.step();
+    ASSERT_TRUE(loaded);
 
-class clsGlobalConstantsSwitches : public ShellFixture {};
+    // The expected pixels come straight from the shipped atlas, not through the resource store.
+    const std::string folder = std::string(std::getenv("PB_SOURCE_DIR")) + "/_data/images/global/";
+    auto atlas = pb::BitmapData::load(folder + "global.png");
+    ASSERT_TRUE(atlas);
+    std::ifstream jsonFile(folder + "global.json");
+    const auto frames = nlohmann::json::parse(jsonFile).at("frames");
+
+    trace.clear();
+    const clsGlobalConstants gc;
+    EXPECT_TRUE(trace.empty()) << trace.front();
+    const auto& m = *gc.msgboxDefaults;
+    for (const auto& b : kLookButtons) {
+        for (auto [field, name] : {std::pair{b.s, b.normalPicture}, std::pair{b.h, b.pressedPicture}}) {
+            SCOPED_TRACE(name);
+            const auto& pic = m.*field;
+            ASSERT_TRUE(pic);
+            const auto& f = frames.at(std::string(name) + ".png");
+            EXPECT_EQ(pic->width(), f.at("sourceSize").at("w").get<int>());
+            EXPECT_EQ(pic->height(), f.at("sourceSize").at("h").get<int>());
+            const int fx = f.at("frame").at("x"), fy = f.at("frame").at("y");
+            const int w = f.at("frame").at("w"), h = f.at("frame").at("h");
+            const int ox = f.at("spriteSourceSize").at("x"), oy = f.at("spriteSourceSize").at("y");
+            int differing = 0;
+            for (int y = 0; y < h; y += 3)
+                for (int x = 0; x < w; x += 3)
+                    if (pic->getPixel32(ox + x, oy + y) != atlas->getPixel32(fx + x, fy + y)) ++differing;
+            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(pic->getPixel32(0, 0) >> 24, 0u) << "the trimmed margin stays transparent";
+        }
+    }
+    // Buttons sharing a frame still get pictures of their own.
+    EXPECT_NE(m.ok_bitmapData_s, m.continue_bitmapData_s);
+    EXPECT_NE(m.yes_bitmapData_h, m.no_bitmapData_h);
+}
 
 TEST_F(clsGlobalConstantsSwitches, DeveloperModeStaysOnOnlyOnTheDesktop) {
     struct Case {
