@@ -472,7 +472,7 @@ TEST(clsGlobalConstantsTest, MissingSheetFramesLeaveOnlyTheirPicturesEmpty) {
 
 TEST(clsGlobalConstantsTest, ClonedLooksDifferOnlyWhereTheyShouldAndKeepTheDefaultIntact) {
     FakeSheet sheet;
-    const clsGlobalConstants gc(sheet.lookup());
+    clsGlobalConstants gc(sheet.lookup());
     const auto& base = *gc.msgboxDefaults;
 
     // Age gate: a transparent 1 x 40 picture after the prompt.
@@ -524,6 +524,14 @@ TEST(clsGlobalConstantsTest, ClonedLooksDifferOnlyWhereTheyShouldAndKeepTheDefau
         }
         EXPECT_EQ(l.ok_Settings->textInfo->fontSize, 36);
     }
+    // The video box lowers the close-app look's button label while it builds its buttons; no
+    // other look sees it.
+    gc.messages_Mainmenu_Info->ok_Settings->textInfo->fontSize -= 6;
+    EXPECT_EQ(base.ok_Settings->textInfo->fontSize, 36);
+    EXPECT_EQ(gc.messages_Mainmenu_Help->ok_Settings->textInfo->fontSize, 36);
+    EXPECT_EQ(captcha.ok_Settings->textInfo->fontSize, 36);
+    gc.messages_Mainmenu_Info->ok_Settings->textInfo->fontSize += 6;
+    EXPECT_EQ(gc.messages_Mainmenu_Info->ok_Settings->textInfo->fontSize, 36);
     // The unchanged clones keep the default's content order.
     EXPECT_EQ(*gc.messages_Mainmenu_Help->displayOrder, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(gc.messages_Mainmenu_Info->image_data, nullptr);
