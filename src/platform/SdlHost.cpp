@@ -25,8 +25,9 @@ bool haveDisplay() {
 }
 
 // Video up with the driver asked for, the desktop's, or offscreen when there is no display.
+// Counted by SDL, so every host that started it can stop it again.
 bool startVideo() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     // The device back key arrives as a key, for the app to handle, instead of ending the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -56,7 +57,12 @@ bool startVideo() {
 SDL_Renderer* makeRenderer(SDL_Window* window) {
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     std::vector<std::string> drivers;
-    if (asked && *asked) drivers.push_back(asked);
+    if (asked && *asked) {
+        if (std::string(asked) == "software")
+            trace("SdlHost: the software renderer cannot blend premultiplied pictures; using GL instead");
+        else
+            drivers.push_back(asked);
+    }
     for (const char* d : {"opengl", "opengles2"})
         if (drivers.empty() || drivers[0] != d) drivers.push_back(d);
     for (auto& d : drivers) {
@@ -96,9 +102,8 @@ int fingerId(std::map<int64_t, int>& fingers, SDL_FingerID f, bool begin) {
 
 SdlHost::SdlHost(int windowWidth, int windowHeight)
     : stage_(Stage::create(std::max(1, windowWidth), std::max(1, windowHeight))), loop_(*stage_) {
-    bool hadVideo = SDL_WasInit(SDL_INIT_VIDEO);
     if (!startVideo()) return;
-    ownsVideo_ = !hadVideo;
+    ownsVideo_ = true;
     window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, windowWidth),
                                std::max(1, windowHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
     if (!window_) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -200,6 +201,17 @@ TEST_F(SdlHostTest, ResizingTheWindowRefitsTheStageAndRedraws) {
     host.handleEvent(windowEvent(SDL_WINDOWEVENT_EXPOSED));
     host.step(1);
     EXPECT_EQ(host.renderer()->framesDrawn(), drawn + 2);
+}
+
+TEST_F(SdlHostTest, TwoHostsInOneProcessEachKeepVideoUntilTheyGo) {
+    auto first = std::make_unique<SdlHost>(200, 100);
+    auto second = std::make_unique<SdlHost>(200, 100);
+    ASSERT_TRUE(first->ok());
+    ASSERT_TRUE(second->ok());
+    first.reset();
+    ASSERT_TRUE(SDL_WasInit(SDL_INIT_VIDEO)) << "the second host still needs video";
+    second->step(2);
+    EXPECT_EQ(second->renderer()->framesDrawn(), 1u);
 }
 
 TEST_F(SdlHostTest, ALostDeviceGetsEveryPictureUploadedAgain) {
