@@ -34,7 +34,7 @@ clsPageTurn::clsPageTurn(clsMain* main, int direction, double width, double heig
         gc_ = main->gc;
     } else {
         pb::trace("clsPageTurn: no constants from the entry object; using the defaults");
-        gc_ = std::make_shared<clsGlobalConstants>();
+        gc_ = std::make_shared<clsGlobalConstants>([](const std::string&) { return pb::BitmapDataPtr(); });
     }
     useShadows = !clsMain::isSlow;
 
@@ -185,7 +185,7 @@ void clsPageTurn::InitializeDO(const pb::DisplayObjectPtr& source) {
         NextPageRight->draw(*source, pb::Matrix{}, nullptr, nullptr, false);
         source->setScrollRect(saved);
     }
-    afterFill();
+    afterFill(source != nullptr);
 }
 
 void clsPageTurn::Initialize(const pb::BitmapDataPtr& picture) {
@@ -196,13 +196,19 @@ void clsPageTurn::Initialize(const pb::BitmapDataPtr& picture) {
         right.x = std::floor(pageWidth);
         NextPageRight->copyPixels(*picture, right, {0, 0});
     }
-    afterFill();
+    afterFill(picture != nullptr);
 }
 
-void clsPageTurn::afterFill() {
+void clsPageTurn::afterFill(bool filled) {
     // The runtime has no pixel snapping; at rest every picture lies on whole pixels anyway.
     StationaryPageBitmap->setSmoothing(useShadows);
     FlippingPageBitmap->setSmoothing(useShadows);
+    // Without a picture the shades would fall on an invisible leaf: the overlay shows nothing.
+    if (useShadows) {
+        StationaryShadow->setVisible(filled);
+        OutsideShadow->setVisible(filled);
+        FlippingPageBorder->setVisible(filled);
+    }
     redraw(0);
 }
 

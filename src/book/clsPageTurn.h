@@ -32,10 +32,11 @@ public:
     void InitializeHelperObjects();
     /// Draws the art area of a live display object (in its own coordinates, left edge at the
     /// construction x) into the two half pictures through its clip window, which is restored
-    /// afterwards; then shows progress 0. Without a source the halves stay transparent.
+    /// afterwards; then shows progress 0. Without a source the halves stay transparent and the
+    /// overlay shows nothing at all (no shades), so the page left stays in view.
     void InitializeDO(const pb::DisplayObjectPtr& source);
     /// Copies the two halves from a picture of the art area (x 0 at its left edge); then shows
-    /// progress 0. Without a picture the halves stay transparent.
+    /// progress 0. Without a picture the overlay shows nothing, as for InitializeDO.
     void Initialize(const pb::BitmapDataPtr& picture);
     /// Shows progress `p` (0: nothing of the overlay shows, 1: the whole new page, unshaded).
     /// `percentage` stores p clamped to 0..1; the angles follow p as passed.
@@ -75,7 +76,7 @@ public:
     std::shared_ptr<pb::Shape> FlippingPageMask;
 
 private:
-    void afterFill();
+    void afterFill(bool filled);
 
     clsMain* main_;
     std::shared_ptr<clsGlobalConstants> gc_;
