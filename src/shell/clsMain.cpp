@@ -15,6 +15,7 @@
 #include "shell/DeviceInfo.h"
 #include "shell/GlobalData.h"
 #include "shell/OrientationHandler.h"
+#include "shell/clsSplashScreens.h"
 #include "shell/clsOptions.h"
 
 int32_t clsMain::screenWidth = 0;
@@ -215,6 +216,10 @@ void clsMain::Init() {
 
     MainMenuSprite = pb::Sprite::create();
 
+    cSplashScreens = clsSplashScreens::create(this);
+    cSplashScreens->setName("cSplashScreens");
+    addChild(cSplashScreens);
+
     // The black cover the main menu fades in from.
     bmBlack = pb::Sprite::create();
     bmBlack->setName("bmBlack");
@@ -232,9 +237,38 @@ void clsMain::Init() {
     addChild(bmBlack);
 
     App::Log("Start-up: constants, page layer, statistics overlay, strings (" + std::to_string(gStrings.size()) +
-             " groups) and stage listeners ready; video box, page registry, page-turn arrows, navigation bar "
-             "and splash screen are not part of this build yet, so start-up stops here");
+             " groups), stage listeners and splash ready; video box, page registry, page-turn arrows and "
+             "navigation bar are not part of this build yet");
+    cSplashScreens->Start();
     Console::bringToTop();
+}
+
+void clsMain::PreMainMenuInit() {
+    if (services_.makeMainMenu) services_.makeMainMenu();
+    if (!bmBlack) return;
+    bmBlack->setVisible(true);
+    bmBlack->setAlpha(1);
+    std::weak_ptr<clsMain> weak = std::static_pointer_cast<clsMain>(shared_from_this());
+    pb::tweenTo(bmBlack, 1, {{"alpha", 0}}, pb::TweenOptions(pb::Ease::Linear).withOnComplete([weak] {
+        auto self = weak.lock();
+        if (!self || !self->bmBlack) return;
+        self->removeChild(self->bmBlack);
+        self->bmBlack.reset();
+    }));
+}
+
+void clsMain::startMenuMusic() {
+    if (services_.startMainMenuMusic) services_.startMainMenuMusic();
+}
+
+void clsMain::showMainMenu(bool) {
+    if (cSplashScreens) {
+        auto splash = std::move(cSplashScreens);
+        if (splash->parent() == this) removeChild(splash);
+        splash->destroy();
+        // (The navigation bar is activated and shown here once it is part of the build.)
+    }
+    if (services_.startMainMenu) services_.startMainMenu();
 }
 
 void clsMain::LoadStrings() {

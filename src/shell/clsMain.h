@@ -19,6 +19,8 @@
 #include "shell/IControllable.h"
 #include "shell/Stats.h"
 
+class clsSplashScreens;
+
 class clsMain : public pb::Sprite {
 public:
     static constexpr int32_t MOVIE_WIDTH = 1024;
@@ -60,6 +62,12 @@ public:
         std::function<std::shared_ptr<IControllable>()> currentPage;
         /// One step of the running page turn (called each frame while AutoPageTurn_InProgress).
         std::function<void()> pageTurnStep;
+        /// The main menu of the book's navigation: made (first showing: its music not restarted,
+        /// Reset, added on top of PageObjects), its StartMusic, and its showing (made when none
+        /// exists, then Start and its picture taken).
+        std::function<void()> makeMainMenu;
+        std::function<void()> startMainMenuMusic;
+        std::function<void()> startMainMenu;
     };
 
     /// Starts the app on `stage`: makes the entry object, adds it to the stage and runs the
@@ -81,6 +89,8 @@ public:
     std::shared_ptr<Stats> stats;               ///< the overlay; a child only while toggled on
     std::shared_ptr<pb::Sprite> bmBlack;        ///< black cover over the art area
     std::shared_ptr<pb::Sprite> MainMenuSprite;
+    /// The splash screen from Init until the main menu first shows.
+    std::shared_ptr<clsSplashScreens> cSplashScreens;
     std::string appQuality = "low";             ///< render quality the app runs at
     pb::Rect appRect;                           ///< the art area, set during start-up
 
@@ -139,6 +149,14 @@ public:
     void LoadStrings();
     /// Completion of the resource load: fades the loading picture out over 0.5 s, then Init.
     void fadeLoader();
+    /// The splash's end, first step: builds the first main menu and fades the black cover out
+    /// over 1 s, then removes it.
+    void PreMainMenuInit();
+    /// The main menu's StartMusic (nothing while no main menu is built).
+    void startMenuMusic();
+    /// After the splash: installs the key handler, removes and destroys the splash, shows and
+    /// starts the main menu. The flag is ignored.
+    void showMainMenu(bool flag = true);
     /// Frame rate 4 now and 30 two seconds later (each call schedules its own restore).
     void refreshTouch();
     /// Shows the statistics overlay when hidden, hides it when shown.
