@@ -60,8 +60,10 @@ public:
 private:
     void onKeyDown(pb::Event& e);
     void onKeyUp(pb::Event& e);
+    void removeOwnListeners();
 
     static std::weak_ptr<pb::DisplayObject> stage_;
     static std::shared_ptr<std::set<uint32_t>> held_;
+    std::weak_ptr<pb::DisplayObject> myStage_;  // where this instance's listeners are
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // weak owner of the two listeners
 };
