@@ -5,6 +5,8 @@
 
 #include <exception>
 
+#include "book/BookPage.h"
+#include "book/ZND_BookPage.h"
 #include "kit/Utils.h"
 #include "platform/InstallTrackingExtension.h"
 #include "shell/App.h"
@@ -161,6 +163,9 @@ void GlobalData::textsLoaded(uint64_t gen) {
     take("video list", videoXML);
     narration = texts->getSound("narration.mp3");
     if (!narration) failed.push_back("narration.mp3");
+    // The pages read their texts and narration from what the last load brought.
+    BookPage::xmlData = pagesXML;
+    ZND_BookPage::defaultVoiceover = narration;
     App::Log("Resources: settings and texts for '" + targetLang + "' loaded" +
              (failed.empty() ? std::string() : "; could not load " + joined(failed)));
 
@@ -391,6 +396,8 @@ void GlobalData::Reset() {
     queue.reset();
     sheetQueue.reset();
     appXML = localXML = pagesXML = stringsXML = videoXML = pugi::xml_node();
+    BookPage::xmlData = pugi::xml_node();
+    ZND_BookPage::defaultVoiceover.reset();
     documents.clear();
     narration.reset();
     langFolder.clear();

@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "ShellFixture.h"
+#include "book/BookPage.h"
+#include "book/ZND_BookPage.h"
 #include "kit/clsXMLtoDict.h"
 #include "platform/AudioDevice.h"
 #include "platform/FrameQueue.h"
@@ -191,6 +193,8 @@ TEST_F(GlobalDataTest, LoadsTheThreeWavesInOrderAndCallsBackOnceAfterTheSheets) 
     EXPECT_STREQ(GlobalData::stringsXML.name(), "root");
     EXPECT_STREQ(GlobalData::videoXML.name(), "Videos");
     EXPECT_TRUE(GlobalData::narration);
+    EXPECT_EQ(BookPage::xmlData, GlobalData::pagesXML) << "handed to the pages";
+    EXPECT_EQ(ZND_BookPage::defaultVoiceover, GlobalData::narration);
     EXPECT_EQ(GlobalData::targetLang, "en");
     EXPECT_EQ(GlobalData::langFolder, "app:/_data/languages/en/");
     EXPECT_EQ(GlobalData::pagesFolder, "app:/_data/languages/en//images/pages/");
@@ -345,6 +349,7 @@ TEST_F(GlobalDataTest, ACurrentPackLoadsFromStorageAndBringsItsOwnSubstitutions)
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(tracedAt("Target language not up-to-date"), -1);
     EXPECT_EQ(GlobalData::langFolder, "app-storage:/languages/es/");
+    EXPECT_EQ(BookPage::xmlData, GlobalData::pagesXML) << "the new language's texts reach the pages";
     EXPECT_EQ(GlobalData::pagesFolder, "app-storage:/languages/es//images/pages/");
     EXPECT_EQ(GlobalData::namedSound("Hello")->soundFile, "app-storage:/languages/es//sounds/hello.mp3");
     EXPECT_TRUE(GlobalData::getBitmap("Title")) << "the pack's own picture";
