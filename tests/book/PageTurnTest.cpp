@@ -13,11 +13,17 @@
 #include "asData/clsGlobalConstants.h"
 #include "book/clsPageTurn.h"
 #include "platform/Bitmap.h"
+#include "platform/CairoRenderer.h"
+#include "platform/Log.h"
 #include "platform/Event.h"
 #include "platform/Graphics.h"
+#include "platform/SdlHost.h"
+#include "platform/SdlRenderer.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "shell/clsMain.h"
+// Keeps the GL driver loaded to the end of the run, so its one-time allocations are suppressed by name.
+#include "platform/GlDriverPin.cpp"
 
 using namespace pb;
 namespace fs = std::filesystem;
@@ -276,6 +282,14 @@ TEST_F(PageTurnTest, LayerStateAtChosenProgress) {
     EXPECT_NEAR(t->OutsideShadow->rotation(), 45 - 2.2, 1e-9);
     EXPECT_NEAR(t->StationaryShadow->alpha(), 0.75, 1e-12);
     EXPECT_NEAR(t->FlippingPageBorder->alpha(), 0.2, 1e-12);
+
+    // An art area of odd size: the geometry keeps the halves, the pictures are cut to whole pixels.
+    auto odd = std::make_shared<clsPageTurn>(main.get(), 1, 1365, 767.5, -170);
+    EXPECT_EQ(odd->pivot, (Point{682.5, 383.75 + 682.5 + 383.75}));
+    EXPECT_EQ(odd->pageWidthHeight, 682.5 + 767.5);
+    EXPECT_EQ(odd->NextPageLeft->width(), 682);
+    EXPECT_EQ(odd->NextPageRight->height(), 767);
+    EXPECT_EQ(odd->x(), -170);
 }
 
 // The shade's stops are the same in both directions: its peak lies 16 px to the left of the fold
@@ -493,6 +507,45 @@ TEST_F(PageTurnTest, DestroyReleasesPicturesAndLayers) {
         oldPage.reset();
     }
     EXPECT_EQ(DisplayObject::liveCount(), before) << "nothing of the overlay outlives it";
+}
+
+// The stage back end draws the same folded and clipped pictures as the exact one.
+TEST_F(PageTurnTest, StageBackEndShowsTheSameTurn) {
+    pb::setTraceQuiet(true);
+    SdlHost host(W, H);
+    pb::setTraceQuiet(false);
+    if (!host.ok()) GTEST_SKIP() << "no GL renderer here";
+    SdlRenderer* r = host.renderer();
+    auto art = gradientPage();
+    for (int dir : {1, -1})
+        for (double p : {0.28, 0.64}) {
+            auto t = makeTurn(dir, art);
+            t->redraw(p);
+            RenderState st;
+            st.matrix = Matrix::translation(-ARTX, 0);
+            RenderList list;
+            root->collect(list, st, true);
+            auto want = BitmapData::create(W, H, false, 0xFF000000);
+            CairoRenderer().render(list, *want);
+            r->invalidate();
+            ASSERT_TRUE(r->draw(list));
+            auto got = r->readPixels();
+            r->present();
+            ASSERT_TRUE(got);
+            ASSERT_EQ(got->width(), W);
+            // Only anti-aliased edges of the turned pictures may differ.
+            long over = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    uint32_t a = got->getPixel32(x, y), e = want->getPixel32(x, y);
+                    for (int sh = 0; sh < 32; sh += 8)
+                        if (std::abs(int((a >> sh) & 0xFF) - int((e >> sh) & 0xFF)) > 24) {
+                            ++over;
+                            break;
+                        }
+                }
+            EXPECT_LT(over, W * H / 200) << "dir " << dir << " p " << p;
+        }
 }
 
 // ---- Golden pictures of a few steps, on book-like pages ----
