@@ -275,7 +275,7 @@ TEST_F(PageTurnTest, LayerStateAtChosenProgress) {
             EXPECT_EQ(l->scaleY(), 1);
         }
     }
-    // The Part's worked values at half way: 45 degrees of leaf, shadow 2.2 degrees behind it.
+    // Half way: 45 degrees of leaf, the shadow 2.2 degrees behind it, shade 0.75, border 0.2.
     auto t = makeTurn(1, art);
     t->redraw(0.5);
     EXPECT_NEAR(t->FlippingPage->rotation(), 45, 1e-9);
