@@ -3,7 +3,7 @@
 
 Run from anywhere: /usr/bin/python3 tools/make_sample_data.py [--out DIR] [--check-only]
 Needs python3-cairo, python3-pil, fonts-comic-neue, espeak-ng and lame; the files it writes need none of them.
-The same tools give byte-identical output on every run. _data/scenes/ is not touched.
+The same tools give byte-identical output on every run. Of _data/scenes/ only scenes/pages/ is written.
 """
 
 import argparse
@@ -13,14 +13,14 @@ import sys
 sys.dont_write_bytecode = True  # keep tools/ free of cache folders
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from sampledata import atlas, audio, check, pictures, texts  # noqa: E402
+from sampledata import atlas, audio, check, pages, pictures, texts  # noqa: E402
 from sampledata.canvas import require_font, save_jpeg, save_png  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHEET = "images/global/global"
 # Folders whose every file this generator makes; files left there from an earlier run are removed.
 OWNED_FOLDERS = ["images/icons", "images/mainmenu", "images/navbar", "sounds/interface",
-                 "languages/en/sounds/words"]
+                 "languages/en/sounds/words", "scenes/pages"]
 
 WORD_GAP = 0.12          # seconds between spoken words
 PAUSE_GAP = 0.45         # after a sentence
@@ -87,32 +87,54 @@ def make_interface_sounds(w):
     return sorted(listed)
 
 
+NARRATION_KBPS = 24
+
+
 def make_narration(w):
-    """One recording of every page's paragraph, word by word, and the cue point of each word."""
+    """One recording of every paragraph, word by word, and the cue point of each word.
+
+    Cue points are where each word is heard when the app plays the file: the sample position of
+    the word plus the delay the MP3 encoding puts in front (measured through the app's decoder)."""
+    offset_ms = audio.decoded_offset_ms(NARRATION_KBPS)
     samples, cues, spoken = [], {}, {}
-    for page, _, paragraph in texts.STORY:
+
+    def at(sample_count):
+        return int(round(sample_count * 1000.0 / audio.RATE + offset_ms))
+
+    for page, paragraph in texts.paragraphs():
         words = texts.words_of(paragraph)
-        page_cues = []
+        para_cues = []
         for word in words:
             voice = spoken.setdefault(word, audio.speak(word))
-            page_cues.append(int(round(len(samples) * 1000.0 / audio.RATE)))
+            para_cues.append(at(len(samples)))
             samples.extend(voice)
-            gap = PAUSE_GAP if word[-1] in ".!?" else COMMA_GAP if word[-1] in ",:" else WORD_GAP
+            gap = PAUSE_GAP if word[-1] in ".!?\"" else COMMA_GAP if word[-1] in ",:" else WORD_GAP
             samples.extend(audio.silence(gap))
         end = len(samples) - int(audio.RATE * gap) + int(audio.RATE * END_MARGIN)
-        page_cues.append(int(round(end * 1000.0 / audio.RATE)))
-        cues[page] = page_cues
+        para_cues.append(at(end))
+        cues.setdefault(page, []).append(para_cues)
         samples.extend(audio.silence(PAGE_GAP))
-    audio.encode_mp3(audio.normalise(samples, 0.8), w.path("languages/en/narration.mp3"), kbps=24)
-    # A tapped word plays its own file, named by the key the page makes of it.
+    audio.encode_mp3(audio.normalise(samples, 0.8), w.path("languages/en/narration.mp3"), kbps=NARRATION_KBPS)
+    # A tapped word plays its own file, named by the key the page makes of it; the keys in
+    # SILENT_KEYS are left without one on purpose.
     keys = {}
-    for _, _, paragraph in texts.STORY:
+    for _, paragraph in texts.paragraphs():
         for word in texts.words_of(paragraph):
             keys.setdefault(texts.word_key(word), word)
     for key in sorted(keys):
+        if key in texts.SILENT_KEYS:
+            continue
         audio.encode_mp3(audio.normalise(audio.speak(key.lower()), 0.8),
-                         w.path("languages/en/sounds/words/%s.mp3" % key), kbps=24)
+                         w.path("languages/en/sounds/words/%s.mp3" % key), kbps=NARRATION_KBPS)
     return cues
+
+
+def make_pages(w):
+    """Each story page's background picture, music and scene (clip library)."""
+    for page in texts.PAGES:
+        save_png(pages.background(page["time"]), w.path(page["folder"] + page["background"]), colours=96)
+        audio.encode_mp3(pages.music(page["time"]), w.path("sounds/music/%s.mp3" % page["music"]), kbps=32)
+        pages.write_scene(page, w.path("scenes/pages/%s.xml" % page["name"]), texts.GENERATED)
 
 
 def make_texts(w, sounds, cues):
@@ -140,6 +162,7 @@ def main():
     make_pictures(w)
     sounds = make_interface_sounds(w)
     cues = make_narration(w)
+    make_pages(w)
     make_texts(w, sounds, cues)
     removed = w.prune()
     total = sum(os.path.getsize(os.path.join(w.out, rel)) for rel in w.written)

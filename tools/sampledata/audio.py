@@ -1,6 +1,7 @@
 """Sounds of the sample data: synthesised interface tones and speech by espeak-ng, encoded by lame."""
 
 import array
+import ctypes
 import math
 import os
 import subprocess
@@ -100,12 +101,67 @@ def read_wav(path):
 
 
 def encode_mp3(samples, path, kbps=32):
+    """Mono MP3 at a low bit rate; the only tool needed is lame.
+
+    The decoder the app plays through does not skip the encoder's delay, so what is heard starts
+    later than the samples given: decoded_offset_ms() measures by how much."""
+    _encode(samples, path, kbps)
+
+
+def _encode(samples, path, kbps):
     """Mono MP3 at a low bit rate; the only tool needed is lame."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, "in.wav")
         write_wav(samples, wav)
         subprocess.run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", str(kbps), wav, path], check=True)
+
+
+class _MixChunk(ctypes.Structure):
+    _fields_ = [("allocated", ctypes.c_int), ("abuf", ctypes.POINTER(ctypes.c_int16)),
+                ("alen", ctypes.c_uint32), ("volume", ctypes.c_uint8)]
+
+
+def _decode_like_the_app(path):
+    """Left-channel samples of an MP3 decoded by SDL2_mixer as the app opens it (44100 Hz, stereo)."""
+    os.environ.setdefault("SDL_AUDIODRIVER", "dummy")
+    sdl = ctypes.CDLL("libSDL2-2.0.so.0")
+    mix = ctypes.CDLL("libSDL2_mixer-2.0.so.0")
+    sdl.SDL_RWFromFile.restype = ctypes.c_void_p
+    sdl.SDL_RWFromFile.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+    mix.Mix_OpenAudioDevice.argtypes = [ctypes.c_int, ctypes.c_uint16, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_char_p, ctypes.c_int]
+    mix.Mix_LoadWAV_RW.restype = ctypes.POINTER(_MixChunk)
+    mix.Mix_LoadWAV_RW.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    mix.Mix_FreeChunk.argtypes = [ctypes.POINTER(_MixChunk)]
+    if sdl.SDL_Init(0x10) != 0 or mix.Mix_OpenAudioDevice(44100, 0x8010, 2, 1024, None, 0) != 0:
+        raise SystemExit("SDL2_mixer could not open the dummy audio device to measure the MP3 delay")
+    try:
+        chunk = mix.Mix_LoadWAV_RW(sdl.SDL_RWFromFile(path.encode(), b"rb"), 1)
+        if not chunk:
+            raise SystemExit("SDL2_mixer could not decode " + path)
+        n = chunk.contents.alen // 2
+        left = [chunk.contents.abuf[i] for i in range(0, n, 2)]
+        mix.Mix_FreeChunk(chunk)
+        return left
+    finally:
+        mix.Mix_CloseAudio()
+        sdl.SDL_QuitSubSystem(0x10)
+
+
+def decoded_offset_ms(kbps):
+    """How much later than its samples an MP3 made by encode_mp3 is heard in the app, in ms.
+
+    Encodes a burst that starts exactly 0.5 s in and finds where the app's decoder (SDL2_mixer)
+    puts its start; with lame and mpg123 this is about 69 ms at 22050 Hz."""
+    lead = RATE // 2
+    burst = [0.0] * lead + [0.6 if (i // 20) % 2 else -0.6 for i in range(RATE // 10)] + [0.0] * RATE
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "burst.mp3")
+        _encode(burst, path, kbps)
+        decoded = _decode_like_the_app(path)
+    first = next(i for i, v in enumerate(decoded) if abs(v) > 0.3 * 32768 * 0.6)
+    return first * 1000.0 / 44100 - lead * 1000.0 / RATE
 
 
 def speak(text, voice=VOICE, speed=VOICE_SPEED, pitch=VOICE_PITCH):

@@ -127,7 +127,8 @@ def problems(data):
             if len(points) != len(words) + 1 or points != sorted(points):
                 out.append("Page %s: %d words but %d cue points, or cues out of order" % (name, len(words), len(points)))
             for word in words:
-                need(lang + "sounds/words/%s.mp3" % texts.word_key(word), "word sound of " + word)
+                if texts.word_key(word) not in texts.SILENT_KEYS:
+                    need(lang + "sounds/words/%s.mp3" % texts.word_key(word), "word sound of " + word)
     for n in range(1, len(pages.findall("StaticPageOrder/Page")) + 1):
         need(lang + "images/pages/p%02d%s" % (n, pages.findtext("JABFormat", "")), "static page %d" % n)
 
@@ -141,4 +142,16 @@ def problems(data):
     for rel in ("narration.mp3", "subtitles_lite.xml", "subtitles.xml"):
         need(lang + rel, "language file")
     need("images/kestrowdigital_splash.png", "splash")
+    for page in texts.PAGES:
+        need(page["folder"] + page["background"], "background of " + page["name"])
+        need("sounds/music/%s.mp3" % page["music"], "music of " + page["name"])
+        scene = "scenes/pages/%s.xml" % page["name"]
+        need(scene, "scene of " + page["name"])
+        if os.path.exists(os.path.join(data, scene)):
+            names = {e.get("name") for e in ET.parse(os.path.join(data, scene)).getroot().iter()}
+            entry = entries.get(page["name"])
+            boxes = ["reader_mc", "reader2_mc"][:len(entry.findall("PageText")) if entry is not None else 1]
+            for child in ["scene_mc", "textbox_mc", page["holder"], "reader_bg"] + boxes:
+                if child not in names:
+                    out.append("scene of %s has no child %s" % (page["name"], child))
     return out

@@ -127,17 +127,47 @@ def local_xml(global_sounds, bitmaps, sheet_path):
     return root
 
 
-# --- the placeholder story ---------------------------------------------------------------------
+# --- the story ---------------------------------------------------------------------------------
 
-# Written to the narration rules: single spaces between words, no space at either end. The page
-# numbers in Page02 are spoken through word substitutions.
+# Pip the hedgehog's short walk, one or two paragraphs a page (Page02 has two, read by its boxes
+# reader_mc and reader2_mc). Written to the narration rules: single spaces between words, none at
+# either end, a hyphen only inside a compound ("splish-splash" is two words with a cue each).
 STORY = [
-    ("Page01", "Page 1", "Hello, little reader! This is our sample book. Tap the friends and see what they do."),
-    ("Page02", "Page 2", "Count with me: 1, 2, 3! One, two, three happy friends jump up and down."),
-    ("Page03", "Page 3", "Now it is time to say good night. Thank you for reading with us!"),
+    ("Page01", "Page 1", [
+        "Pip the hedgehog woke up early. The sun was warm and the sky was blue. "
+        "\"Let us find a friend!\" said Pip.",
+    ]),
+    ("Page02", "Page 2", [
+        "By the pond Pip met a slow snail called Dot. Together they counted 3 shiny stones.",
+        "Then a big green frog jumped out of the water with a splish-splash!",
+    ]),
+    ("Page03", "Page 3", [
+        "The sun went down behind the hill. Pip, Dot and the frog sat close and sang a sleepy song. "
+        "Good night, little friends.",
+    ]),
 ]
-SUBSTITUTIONS = [("1", "ONE"), ("2", "TWO"), ("3", "THREE")]
+# The digit is spoken through the substitution of its written form.
+SUBSTITUTIONS = [("3", "THREE")]
+# Word keys left without a sound file on purpose: tapping such a word lights it and plays nothing.
+SILENT_KEYS = {"SHINY"}
 FILTER = "\"',.!?-\r\n\u00a1\u00bf:"
+
+
+# Per page: the folder of its own pictures, the background file and the scene child it goes into,
+# the music file (under sounds/music/, without extension) and its notes.
+PAGES = [
+    {"name": "Page01", "folder": "images/pages/page01/", "background": "Background.png", "holder": "BG",
+     "music": "loop 3 (ruvo edit) p1,5,10,14", "time": "morning"},
+    {"name": "Page02", "folder": "images/pages/page02/", "background": "sImg_Background.png",
+     "holder": "sImg_Background", "music": "Loop 4 p2,8,11", "time": "pond"},
+    {"name": "Page03", "folder": "images/pages/page03/", "background": "sImg_Background.png",
+     "holder": "sImg_Background", "music": "loop 1 (ruvo edit) p3,6,12", "time": "evening"},
+]
+
+
+def paragraphs():
+    """Every (page, paragraph) in reading order: the order of the one narration recording."""
+    return [(page, text) for page, _, texts in STORY for text in texts]
 
 
 def words_of(paragraph):
@@ -154,7 +184,7 @@ def word_key(word):
 
 
 def page_strings_xml(cues):
-    """cues: page name -> list of cue points (ms), one more than the page's words."""
+    """cues: page name -> one list of cue points (ms) per paragraph, one more than its words."""
     root = E("Pages")
     root.add(E("FontClass", "fontVAGRoundedBlack"), E("FontSize", "35"), E("FontLeading", "-1"))
     root.add(E("JABFormat", ".jpg"))
@@ -167,9 +197,11 @@ def page_strings_xml(cues):
         static.add(E("Page", label))
     root.add(static)
     root.add(E("Page", pageName="Menu", arcadeNum="-1").add(E("ButtonText", "Menu")))
-    for name, label, text in STORY:
-        root.add(E("Page", pageName=name, arcadeNum="-1").add(
-            E("ButtonText", label), E("PageText", text), E("CuePoints", ", ".join(str(c) for c in cues[name]))))
+    for name, label, paras in STORY:
+        entry = E("Page", pageName=name, arcadeNum="-1").add(E("ButtonText", label))
+        for text, points in zip(paras, cues[name]):
+            entry.add(E("PageText", text), E("CuePoints", ", ".join(str(c) for c in points)))
+        root.add(entry)
     root.add(E("Page", pageName="WhackaRaddish", arcadeNum="0").add(E("ButtonText", "Radish Count")))
     root.add(E("Page", pageName="Page04", arcadeNum="-1").add(E("ButtonText", "More Stories")))
     subs = E("WordSubstitutions")
