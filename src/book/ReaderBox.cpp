@@ -238,9 +238,11 @@ void ReaderBox::buildWords() {
         App::Log("ReaderBox: " + std::to_string(cueCount_) + " cue points for " + std::to_string(words_.size()) +
                  " words in \"" + paragraph + "\"");
 
+    // The bottom of the last line: the last word's bottom in a narration text, and where a text
+    // that breaks the rules ends in separators, the bottom of those.
     textAreaHeight_ = 0;
-    for (auto& w : words_)
-        if (w.bounds) textAreaHeight_ = std::max(textAreaHeight_, w.bounds->y + w.bounds->height);
+    for (int c = 0; c < int(chars_.size()); ++c)
+        if (auto r = field_->getCharBoundaries(c)) textAreaHeight_ = std::max(textAreaHeight_, r->y + r->height);
     for (size_t i = 0; i < words_.size(); ++i) makeWordPicture(words_[i], int(i));
 }
 
@@ -258,14 +260,16 @@ void ReaderBox::makeWordPicture(Word& w, int index) {
     wordField_->setDefaultTextFormat(highlight_);
     wordField_->setText(w.first >= 0 ? toUtf8(chars_, size_t(w.first), size_t(w.last) + 1) : std::string());
     int pw = int(std::ceil(wordField_->width())) + 6, ph = int(std::ceil(wordField_->height())) + 6;
+    // Shown on whole pixels; the part of a pixel that the word's place has is drawn into the
+    // picture, so its glyphs fall on the same pixels as the paragraph's.
+    pb::Rect at = w.bounds ? *w.bounds : pb::Rect{};
+    double px = std::floor(at.x - 2), py = std::floor(at.y - 2);
     auto data = pb::BitmapData::create(pw, ph, true, 0);
-    data->draw(*wordField_, pb::Matrix{}, nullptr, nullptr, true);
+    data->draw(*wordField_, pb::Matrix{1, 0, 0, 1, at.x - 2 - px, at.y - 2 - py}, nullptr, nullptr, true);
     w.picture = pb::Bitmap::create(data, true);
     w.picture->setName("ReaderBox_Word" + std::to_string(index));
-    // Shown on whole pixels, as the paragraph picture is.
-    pb::Rect at = w.bounds ? *w.bounds : pb::Rect{};
-    w.picture->setX(std::round(at.x - 2));
-    w.picture->setY(std::round(at.y - 2));
+    w.picture->setX(px);
+    w.picture->setY(py);
     w.picture->setVisible(false);
     textSprite_->addChild(w.picture);
 }
