@@ -16,6 +16,7 @@
 #include "shell/GlobalData.h"
 #include "shell/OrientationHandler.h"
 #include "shell/clsSplashScreens.h"
+#include "kit/clsOptionsDialog.h"
 #include "shell/clsOptions.h"
 
 int32_t clsMain::screenWidth = 0;
@@ -289,6 +290,18 @@ void clsMain::toggleStats() {
     if (!stats) return;
     if (stats->parent() == this) removeChild(stats);
     else addChild(stats);
+}
+
+void clsMain::showOptions() {
+    if (!cOptionsDialog) cOptionsDialog = clsOptionsDialog::create(this);
+    cOptionsDialog->Show();
+}
+
+void clsMain::destroyOptions() {
+    if (!cOptionsDialog) return;
+    auto dialog = std::move(cOptionsDialog);
+    dialog->destroy();
+    if (dialog->parent() == this) removeChild(dialog);
 }
 
 void clsMain::MessageLog(const std::string& message, bool quiet) {

@@ -20,6 +20,7 @@
 #include "shell/Stats.h"
 
 class clsSplashScreens;
+class clsOptionsDialog;
 
 class clsMain : public pb::Sprite {
 public:
@@ -91,6 +92,8 @@ public:
     std::shared_ptr<pb::Sprite> MainMenuSprite;
     /// The splash screen from Init until the main menu first shows.
     std::shared_ptr<clsSplashScreens> cSplashScreens;
+    /// The options dialog while it is open (or loading its background).
+    std::shared_ptr<clsOptionsDialog> cOptionsDialog;
     std::string appQuality = "low";             ///< render quality the app runs at
     pb::Rect appRect;                           ///< the art area, set during start-up
 
@@ -161,6 +164,12 @@ public:
     void refreshTouch();
     /// Shows the statistics overlay when hidden, hides it when shown.
     void toggleStats();
+    /// Makes an options dialog when none is held and shows it (it adds itself and goes modal
+    /// once its background is in); the navigation bar's Options button calls it.
+    void showOptions();
+    /// Destroys the held dialog, removes it and drops it (its Hide calls this, so every
+    /// showOptions makes a new one).
+    void destroyOptions();
 
     int32_t get_localWidth() const { return localWidth; }
     int32_t get_localHeight() const { return localHeight; }
