@@ -134,7 +134,7 @@ void ReaderBox::init(const std::string& text, std::vector<int> cueList, std::sha
 }
 
 void ReaderBox::Init() {
-    if (initialized_) return;
+    if (initialized_ || !textSprite_) return;
     initialized_ = true;
     textSprite_->addChild(paragraphBitmap_);
     addChild(textSprite_);

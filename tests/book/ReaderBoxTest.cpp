@@ -317,6 +317,44 @@ TEST_F(ReaderBoxTest, HyphenatedCompoundAtLineEnd) {
     EXPECT_EQ(tapAt(box, centre(*f->getCharBoundaries(hyphen + 1))), 5);
 }
 
+// A box placed in a scene, scaled there, lays its text out at full size across the placed area
+// and centres it in the placed height.
+TEST_F(ReaderBoxTest, ReplacesAScaledPlacedClip) {
+    auto page = pb::Sprite::create();
+    page->addChild(pb::Sprite::create());
+    auto placed = std::make_shared<pb::MovieClip>();
+    placed->setName("reader_mc");
+    placed->setX(100);
+    placed->setY(200);
+    placed->setScaleX(1.5);
+    placed->setScaleY(1.5);
+    auto bg = std::make_shared<pb::MovieClip>();
+    bg->setName("reader_bg");
+    auto pixel = pb::Bitmap::create(pb::BitmapData::create(1, 1, false, 0xFF000000));
+    pixel->setScaleX(400);
+    pixel->setScaleY(100);
+    bg->addChild(pixel);
+    placed->addChild(bg);
+    page->addChild(placed);
+    page->addChild(pb::Sprite::create());
+
+    auto box = ReaderBox::replaceClip(placed);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(page->getChildIndex(box), 1);
+    EXPECT_EQ(page->numChildren(), 3);
+    EXPECT_EQ(box->name(), "reader_mc");
+    EXPECT_EQ(box->x(), 100);
+    EXPECT_EQ(box->scaleX(), 1);
+    EXPECT_FALSE(box->getChildByName("reader_bg")->visible());
+    box->init("A short line of text", {0, 1, 2, 3, 4, 5}, recording_, 30, EmbeddedFont::create(kFont));
+    box->setText();
+    EXPECT_EQ(box->layoutSize(), 30);
+    auto para = std::dynamic_pointer_cast<pb::Bitmap>(textSprite(box)->getChildByName("ReaderBox_Bitmap"));
+    EXPECT_EQ(para->bitmapData()->width(), 600);
+    const double textBottom = para->bitmapData()->height() - 5;
+    EXPECT_NEAR((box->y() - 200) - (350 - (box->y() + textBottom)), 0, 1.5) << "centred in the placed 150 px";
+}
+
 // --- Taps ---------------------------------------------------------------------------------------
 
 TEST_F(ReaderBoxTest, TapGivesTheWordUnderThePoint) {
