@@ -516,7 +516,11 @@ TEST_F(GlobalDataTest, TheSampleDataLoadsWhole) {
     auto strings = clsXMLtoDict().Convert(GlobalData::stringsXML);
     ASSERT_TRUE(strings);
     EXPECT_TRUE(strings->contains("Messages"));
-    EXPECT_EQ(GlobalData::substitutions.at("1"), "ONE");
+    std::map<std::string, std::string> words;
+    for (auto word : GlobalData::pagesXML.child("WordSubstitutions").children("Word"))
+        words[word.attribute("name").value()] = word.text().get();
+    EXPECT_FALSE(words.empty());
+    EXPECT_EQ(GlobalData::substitutions, words);
 }
 
 }  // namespace
