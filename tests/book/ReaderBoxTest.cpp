@@ -1,6 +1,7 @@
 // Tests of the narration box: fitting, word pictures over their words, lighting against a
 // narration position, pause and volume, word taps, texts that break the narration rules.
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <stdlib.h>
 
@@ -607,6 +608,54 @@ TEST_F(ReaderBoxTest, WithoutHooksTheBoxListensOnItself) {
     }
     EXPECT_EQ(box->highlitedWord(), 0);
     EXPECT_EQ(frames_.size(), 0u);
+}
+
+// The shipped story pages: every paragraph has one cue point more than words, and read against
+// the book's narration every word lights in turn on its cue and the box completes.
+TEST_F(ReaderBoxTest, ShippedPagesReadThroughTheNarration) {
+    const std::string folder = std::string(PB_SOURCE_DATA_DIR) + "/languages/en/";
+    auto narration = pb::Sound::load(folder + "narration.mp3");
+    ASSERT_TRUE(narration);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((folder + "page_strings.xml").c_str()));
+    const auto root = doc.child("Pages");
+    const int size = root.child("FontSize").text().as_int();
+    int pages = 0;
+    for (auto page : root.children("Page")) {
+        auto text = page.child("PageText");
+        if (!text) continue;
+        ++pages;
+        SCOPED_TRACE(page.attribute("pageName").value());
+        std::vector<int> cues;
+        std::string list = page.child("CuePoints").text().get();
+        for (size_t at = 0; at < list.size();) {
+            size_t comma = list.find(',', at);
+            cues.push_back(std::stoi(list.substr(at, comma - at)));
+            at = comma == std::string::npos ? list.size() : comma + 1;
+        }
+        auto box = ReaderBox::create(pb::Rect{0, 0, 900, 160});
+        box->init(text.text().get(), cues, narration, size, EmbeddedFont::create(root.child("FontClass").text().get()), 0,
+                  0x2188CB);
+        box->setText();
+        const int words = wordPictures(box);
+        EXPECT_EQ(int(cues.size()), words + 1);
+        EXPECT_GE(box->layoutSize(), 20);
+        std::vector<int> order;
+        int completed = 0;
+        box->onWord = [&](ReaderBox& b) {
+            if (order.empty() || order.back() != b.highlitedWord()) order.push_back(b.highlitedWord());
+        };
+        box->onComplete = [&](ReaderBox&) { ++completed; };
+        box->Start();
+        box->startReading();
+        for (int f = 0; f < 30 * 30 && !completed; ++f) frame();
+        EXPECT_EQ(completed, 1);
+        ASSERT_EQ(int(order.size()), words);
+        for (int i = 0; i < words; ++i) EXPECT_EQ(order[size_t(i)], i);
+        box->Destroy();
+    }
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(logged("cue points for"), 0);
 }
 
 // --- Texts that break the narration rules --------------------------------------------------------
