@@ -57,10 +57,11 @@ public:
     static constexpr const char* MUSIC_FOLDER = "_data/sounds/music/";
     static constexpr const char* DEFAULT_REUSABLE_FOLDER = "_data/images/pages/Reusable/";
 
-    /// Makes a page of class T (no arguments) and registers it with the memory tracker.
-    template <class T>
-    static std::shared_ptr<T> create() {
-        auto page = std::make_shared<T>();
+    /// Makes a page of class T (the registry passes no arguments) and registers it with the
+    /// memory tracker.
+    template <class T, class... Args>
+    static std::shared_ptr<T> create(Args&&... args) {
+        auto page = std::make_shared<T>(std::forward<Args>(args)...);
         page->trackMemory();
         return page;
     }
