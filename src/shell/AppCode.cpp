@@ -1,8 +1,15 @@
-// Push-notification registration.
+// Push-notification registration and the language's character sound sets.
 #include "shell/AppCode.h"
 
+#include "kit/Images.h"
 #include "platform/PushExtension.h"
 #include "shell/App.h"
+#include "sound/SoundCollection.h"
+
+std::shared_ptr<SoundCollection> AppCode::femmiSounds;
+std::shared_ptr<SoundCollection> AppCode::orbickSounds;
+std::shared_ptr<SoundCollection> AppCode::tinkopSounds;
+std::shared_ptr<SoundCollection> AppCode::zindleSounds;
 
 void AppCode::preLoad() {
     auto& push = pb::PushExtension::instance();
@@ -17,4 +24,19 @@ void AppCode::preLoad() {
         App::Log("\n TOKEN: " + params.dump() + " ");
     });
     push.registerForPush();
+}
+
+void AppCode::postLoad() {
+    updateLanguage();
+    Images::defaultExternal = true;
+}
+
+void AppCode::updateLanguage() {
+    SoundCollection::Vars vars;
+    vars.langSound = true;
+    for (auto [set, name] : {std::pair{&femmiSounds, "femmi"}, std::pair{&orbickSounds, "orbick"},
+                             std::pair{&tinkopSounds, "tinkop"}, std::pair{&zindleSounds, "zindle"}}) {
+        if (*set) (*set)->Destroy();
+        *set = SoundCollection::GetSounds(name, vars);
+    }
 }

@@ -31,8 +31,9 @@ double clsMain::offsetY = 0;
 bool clsMain::isSlow = true;
 clsMain* clsMain::Main = nullptr;
 
+std::string clsMain::BuildMarket = PB_BUILD_MARKET;
+
 namespace {
-const std::string kMarket = PB_BUILD_MARKET;
 
 std::string messageOf(std::exception_ptr error) {
     try {
@@ -128,7 +129,7 @@ void clsMain::start(pb::Stage& stage) {
 
     if (DeviceInfo::platform != DeviceInfo::PLATFORM_IOS) refreshTouch();
     setKeepAwake();
-    if (DeviceInfo::platform == DeviceInfo::PLATFORM_IOS || kMarket == "amazon") {
+    if (DeviceInfo::platform == DeviceInfo::PLATFORM_IOS || BuildMarket == "amazon") {
         // The runtime has no orientation control of its own: the handler keeps the start
         // orientation (default) and has nothing to listen to.
         OrientationHandler::Start({});
@@ -161,7 +162,7 @@ void clsMain::start(pb::Stage& stage) {
 }
 
 void clsMain::setKeepAwake() {
-    if (DeviceInfo::platform != DeviceInfo::PLATFORM_ANDROID || kMarket == "nook") return;
+    if (DeviceInfo::platform != DeviceInfo::PLATFORM_ANDROID || BuildMarket == "nook") return;
     // The runtime has no system idle control; only phone builds ask for it.
     pb::trace("Keep-awake requested, but the runtime has no system idle control");
 }
@@ -185,6 +186,7 @@ void clsMain::Init() {
     if (DeviceInfo::platform != DeviceInfo::PLATFORM_DESKTOP && gc->debug_ForceDisabledOnDevice)
         gc->debug_Enabled = false;
     if (!gc->debug_Enabled) gc->debug_ButtonHitAreaAlpha = 0;
+    AppCode::postLoad();
 
     PageObjects = pb::Sprite::create();
     PageObjects->setName("PageObjects");
@@ -263,6 +265,8 @@ void clsMain::startMenuMusic() {
 }
 
 void clsMain::showMainMenu(bool) {
+    if (DeviceInfo::platform == DeviceInfo::PLATFORM_ANDROID || DeviceInfo::platform == DeviceInfo::PLATFORM_DESKTOP)
+        installKeys();
     if (cSplashScreens) {
         auto splash = std::move(cSplashScreens);
         if (splash->parent() == this) removeChild(splash);
@@ -413,7 +417,7 @@ void clsMain::windowActive(pb::Event&) {
     if (App::musicVolume) App::musicVolume->volume(clsOptions::musicVolume);
     if (App::soundVolume) App::soundVolume->volume(clsOptions::soundVolume);
     if (App::voiceVolume) App::voiceVolume->volume(clsOptions::voiceVolume);
-    if (DeviceInfo::platform == DeviceInfo::PLATFORM_ANDROID && kMarket != "nook" && stage_) {
+    if (DeviceInfo::platform == DeviceInfo::PLATFORM_ANDROID && BuildMarket != "nook" && stage_) {
         stage_->setQuality("8x8linear");
         changeQuality(appQuality);
     }
