@@ -312,6 +312,7 @@ void ZND_BookPage::tapWord(ReaderBox& box, int index) {
         std::weak_ptr<int> alive = alive_;
         pb::LoaderQueue* raw = queue.get();
         lastWordSoundPath = path;
+        lastWordChannel.reset();
         queue->onComplete = [this, alive, raw, slot, path, volume] {
             if (!alive.lock()) return;
             if (auto sound = raw->getSound("word")) {
