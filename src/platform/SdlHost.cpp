@@ -84,6 +84,45 @@ int keyCodeOf(SDL_Keycode k) {
         case SDLK_TAB: return KeyboardEvent::TAB;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return KeyboardEvent::ENTER;
+        default: break;
+    }
+    // The rest carry the usual desktop key codes that the app's key tables name.
+    if (k >= SDLK_a && k <= SDLK_z) return 65 + int(k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return 48 + int(k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + int(k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 97 + int(k - SDLK_KP_1);
+    switch (k) {
+        case SDLK_KP_0: return 96;
+        case SDLK_BACKSPACE: return 8;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
+        case SDLK_LCTRL: case SDLK_RCTRL: return 17;
+        case SDLK_CAPSLOCK: return 20;
+        case SDLK_PAGEUP: return 33;
+        case SDLK_PAGEDOWN: return 34;
+        case SDLK_END: return 35;
+        case SDLK_HOME: return 36;
+        case SDLK_LEFT: return 37;
+        case SDLK_UP: return 38;
+        case SDLK_RIGHT: return 39;
+        case SDLK_DOWN: return 40;
+        case SDLK_INSERT: return 45;
+        case SDLK_DELETE: return 46;
+        case SDLK_KP_MULTIPLY: return 106;
+        case SDLK_KP_PLUS: return 107;
+        case SDLK_KP_MINUS: return 109;
+        case SDLK_KP_PERIOD: return 110;
+        case SDLK_KP_DIVIDE: return 111;
+        case SDLK_SEMICOLON: return 186;
+        case SDLK_EQUALS: return 187;
+        case SDLK_COMMA: return 188;
+        case SDLK_MINUS: return 189;
+        case SDLK_PERIOD: return 190;
+        case SDLK_SLASH: return 191;
+        case SDLK_BACKQUOTE: return 192;
+        case SDLK_LEFTBRACKET: return 219;
+        case SDLK_BACKSLASH: return 220;
+        case SDLK_RIGHTBRACKET: return 221;
+        case SDLK_QUOTE: return 222;
         default: return 0;
     }
 }

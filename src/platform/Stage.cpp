@@ -110,10 +110,20 @@ void Stage::dispatchPointer(const char* type, const DisplayObjectPtr& target, Po
     target->dispatchEvent(e);
 }
 
+void Stage::updateOver(const DisplayObjectPtr& target, Point sp) {
+    DisplayObjectPtr now = target.get() == this ? nullptr : target;
+    DisplayObjectPtr before = over_.lock();
+    if (now == before) return;
+    over_ = now;
+    if (before && before->stage() == this) dispatchPointer(MouseEvent::MOUSE_OUT, before, sp, 0, true);
+    if (now) dispatchPointer(MouseEvent::MOUSE_OVER, now, sp, 0, true);
+}
+
 void Stage::pointerDown(double x, double y) {
     Point sp = screenToStage({x, y});
     mouse_ = sp;
     auto target = targetAt(sp);
+    updateOver(target, sp);
     pressTarget_ = target;
     pressed_ = true;
 #ifdef PB_HAVE_TEXTFIELD
@@ -130,7 +140,9 @@ void Stage::pointerDown(double x, double y) {
 void Stage::pointerMove(double x, double y) {
     Point sp = screenToStage({x, y});
     mouse_ = sp;
-    dispatchPointer(MouseEvent::MOUSE_MOVE, targetAt(sp), sp, 0, true);
+    auto target = targetAt(sp);
+    updateOver(target, sp);
+    dispatchPointer(MouseEvent::MOUSE_MOVE, target, sp, 0, true);
 }
 
 void Stage::pointerUp(double x, double y) {
@@ -140,6 +152,7 @@ void Stage::pointerUp(double x, double y) {
     auto pressed = pressed_ ? pressTarget_.lock() : nullptr;
     pressed_ = false;
     pressTarget_.reset();
+    updateOver(target, sp);
     dispatchPointer(MouseEvent::MOUSE_UP, target, sp, 0, true);
     // A click needs press and release on the same object, still on the stage after the release.
     if (pressed && pressed == target && target->stage() == this)

@@ -55,7 +55,8 @@ public:
     // Input from the hosts, in screen pixels.
     /// Primary button pressed: MOUSE_DOWN on the object under the pointer (the stage when none).
     void pointerDown(double screenX, double screenY);
-    /// Pointer moved: MOUSE_MOVE on the object under it.
+    /// Pointer moved: MOUSE_MOVE on the object under it. Pointer calls also send MOUSE_OUT to the
+    /// object the pointer has left and MOUSE_OVER to the one it has come over (both bubble).
     void pointerMove(double screenX, double screenY);
     /// Primary button released: MOUSE_UP, then CLICK when it is over the object the press hit.
     void pointerUp(double screenX, double screenY);
@@ -90,7 +91,11 @@ private:
     std::string quality_ = "high";
     Point mouse_;
     std::weak_ptr<DisplayObject> focus_;
+    // Sends MOUSE_OUT to the object the pointer left and MOUSE_OVER to the one it is now over.
+    void updateOver(const DisplayObjectPtr& target, Point stagePoint);
+
     std::weak_ptr<DisplayObject> pressTarget_;
+    std::weak_ptr<DisplayObject> over_;  // the object under the pointer (not the stage itself)
     bool pressed_ = false;
     std::map<int, bool> touches_;  // live touch ids and whether each is the primary point
     bool active_ = true;

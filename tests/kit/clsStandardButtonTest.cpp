@@ -40,10 +40,12 @@ protected:
             events.push_back(e);
         };
     }
-    static void pointer(clsStandardButton& b, const char* type) {
-        // The hosts do not send pointer-over and -out yet; they are given to the button directly.
-        pb::MouseEvent e(type, b.x(), b.y(), 0, false);
-        b.dispatchEvent(e);
+    // Moves the pointer onto the button (over) or off it (out); the stage sends the events.
+    void pointer(clsStandardButton& b, const char* type) {
+        if (std::string(type) == pb::MouseEvent::MOUSE_OVER)
+            host->move(b.x() + 1, b.y() + 1);
+        else
+            host->move(600, 600);
     }
     static bool highlighted(const clsStandardButton& b) { return b.Image_h->visible() && !b.Image_s->visible(); }
 
@@ -62,19 +64,20 @@ TEST_F(clsStandardButtonTest, EachModeFiresTheCallbacksOfItsTable) {
         const char* mobile;
         const char* desktop;
     };
+    // A touch arrives where it presses, so in desktop mode the press itself brings the pointer over.
     const Case cases[] = {
-        {"tap", [](auto& h, auto&) { h.press(300, 300); h.release(300, 300); }, "down up", "up"},
-        {"press on, release elsewhere", [](auto& h, auto&) { h.press(300, 300); h.release(600, 600); }, "down", ""},
-        {"press elsewhere, release on", [](auto& h, auto&) { h.press(600, 600); h.release(300, 300); }, "", ""},
-        {"pointer passes over without a press",
-         [](auto&, auto& b) { pointer(b, pb::MouseEvent::MOUSE_OVER); pointer(b, pb::MouseEvent::MOUSE_OUT); }, "",
+        {"tap", [](auto& h, auto&) { h.press(300, 300); h.release(300, 300); }, "down up", "over up"},
+        {"press on, release elsewhere", [](auto& h, auto&) { h.press(300, 300); h.release(600, 600); }, "down",
          "over out"},
+        {"press elsewhere, release on", [](auto& h, auto&) { h.press(600, 600); h.release(300, 300); }, "", "over"},
+        {"pointer passes over without a press",
+         [](auto& h, auto&) { h.move(300, 300); h.move(600, 600); }, "", "over out"},
         {"press, leave and come back, release on",
-         [](auto& h, auto& b) {
-             pointer(b, pb::MouseEvent::MOUSE_OVER);
+         [](auto& h, auto&) {
+             h.move(300, 300);
              h.press(300, 300);
-             pointer(b, pb::MouseEvent::MOUSE_OUT);
-             pointer(b, pb::MouseEvent::MOUSE_OVER);
+             h.move(600, 600);
+             h.move(300, 300);
              h.release(300, 300);
          },
          "down up", "over out over up"},
@@ -102,11 +105,10 @@ TEST_F(clsStandardButtonTest, PicturesFollowThePressInMobileModeAndThePointerInD
     log.clear();
 
     auto d = make(false);
-    press(kOn);
-    EXPECT_FALSE(highlighted(*d));  // a press only records itself
-    EXPECT_TRUE(d->bMouseDown);
     pointer(*d, pb::MouseEvent::MOUSE_OVER);
     EXPECT_TRUE(highlighted(*d));
+    press(kOn);
+    EXPECT_TRUE(d->bMouseDown);
     release(kOn);
     EXPECT_EQ(log, "over up");
     pointer(*d, pb::MouseEvent::MOUSE_OUT);

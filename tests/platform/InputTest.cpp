@@ -357,3 +357,18 @@ TEST_F(InputTest, ListenerPrioritiesOrderTheStageListeners) {
     stage->pointerUp(900, 700);
     EXPECT_EQ(order, (std::vector<int>{1, 0, 2}));
 }
+
+TEST_F(InputTest, PointerOverAndOutFollowTheObjectUnderThePointer) {
+    std::vector<std::string> got;
+    for (const char* type : {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT})
+        stage->addEventListener(type, [&got](Event& e) { got.push_back(e.type() + " " + nameOf(e.target())); }, &got);
+    stage->pointerMove(200, 200);  // onto the child
+    stage->pointerMove(210, 210);  // still the child: nothing new
+    stage->pointerMove(120, 120);  // the parent's picture, outside the child
+    stage->pointerDown(900, 700);  // empty stage: out of the parent, the stage is never "over"
+    stage->pointerUp(200, 200);    // a release over the child counts too
+    parent->removeChild(child);
+    stage->pointerMove(900, 700);  // the child left the stage: no out for it
+    EXPECT_EQ(got, (std::vector<std::string>{"mouseOver child", "mouseOut child", "mouseOver parent", "mouseOut parent",
+                                             "mouseOver child"}));
+}
