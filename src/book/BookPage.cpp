@@ -7,6 +7,7 @@
 #include "kit/Utils.h"
 #include "platform/DelayedCalls.h"
 #include "shell/App.h"
+#include "shell/GlobalData.h"
 
 pugi::xml_node BookPage::xmlData;
 clsMain::AddFrameHook BookPage::addEnterFrame;
@@ -38,10 +39,18 @@ std::vector<int> parseCues(const std::string& text, const std::string& pageName)
 }
 }  // namespace
 
+pugi::xml_node BookPage::pageStrings() { return xmlData ? xmlData : GlobalData::pagesXML; }
+
 BookPage::BookPage(std::string className) : pageName(std::move(className)) {}
 
 BookPage::~BookPage() {
     pb::DelayedCalls::cancelOwner(this);
+    // A box kept elsewhere must not call back into a page that is gone.
+    for (const auto& box : readers) {
+        if (!box) continue;
+        box->onComplete = nullptr;
+        box->onTapWord = nullptr;
+    }
     if (frameRegistered_ && frameByHook_ && removeEnterFrame) removeEnterFrame(this);
 }
 
@@ -58,7 +67,7 @@ void BookPage::setupReaders() {
     });
 
     std::vector<pugi::xml_node> texts, cueLists;
-    for (pugi::xml_node page = xmlData.child("Page"); page; page = page.next_sibling("Page")) {
+    for (pugi::xml_node page = pageStrings().child("Page"); page; page = page.next_sibling("Page")) {
         if (pageName != page.attribute("pageName").value()) continue;
         for (pugi::xml_node t = page.child("PageText"); t; t = t.next_sibling("PageText")) texts.push_back(t);
         for (pugi::xml_node c = page.child("CuePoints"); c; c = c.next_sibling("CuePoints")) cueLists.push_back(c);

@@ -40,7 +40,10 @@ public:
     static constexpr double WAIT_NEXT_READER = 1.0;
 
     /// Root of the current language's page_strings.xml; set by the shell after every load.
+    /// While it is unset, pages read GlobalData::pagesXML.
     static pugi::xml_node xmlData;
+    /// xmlData, or GlobalData::pagesXML while xmlData is unset.
+    static pugi::xml_node pageStrings();
     /// When set, pages register their frame handler on this list instead of on their own
     /// enter-frame event (the shell's addEnterFrame / removeEnterFrame). Null by default.
     static clsMain::AddFrameHook addEnterFrame;

@@ -45,8 +45,7 @@ bool plainSoundName(const std::string& key) {
 ZND_BookPage::ZND_BookPage(std::string className, std::string scenePath) : BookPage(className) {
     adoptScene(className, scenePath);
 
-    pugi::xml_node root = xmlData ? xmlData : GlobalData::pagesXML;
-    if (!xmlData) xmlData = root;
+    pugi::xml_node root = pageStrings();
     std::string fontName = root.child("FontClass").text().get();
     if (fontName.empty()) {
         App::Log("Page '" + pageName + "': page_strings.xml names no narration font; the fallback face is used.");
@@ -84,6 +83,7 @@ void ZND_BookPage::trackMemory() {
 }
 
 void ZND_BookPage::adoptScene(const std::string& className, const std::string& scenePath) {
+    if (scenePath == NO_SCENE) return;
     const std::string path = scenePath.empty() ? "scenes/pages/" + className + ".xml" : scenePath;
     if (!pb::Files::exists(pb::Files::Root::App, path)) {
         App::Log("Page '" + className + "': scene file '" + path + "' not found.");

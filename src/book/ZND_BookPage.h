@@ -66,9 +66,12 @@ public:
         return page;
     }
 
+    /// The scene path of a page made in code, without a scene (the registry's bare static page).
+    static constexpr const char* NO_SCENE = "-";
+
     /// Builds the page from symbol `className` of the library at `scenePath` (relative to the
-    /// application folder; empty: "scenes/pages/<className>.xml"). A missing file or symbol is
-    /// logged and leaves the page without scene and boxes.
+    /// application folder; empty: "scenes/pages/<className>.xml"; NO_SCENE: none). A missing
+    /// file or symbol is logged and leaves the page without scene and boxes.
     explicit ZND_BookPage(std::string className, std::string scenePath = "");
     ~ZND_BookPage() override;
 
