@@ -21,7 +21,16 @@ bool Bitmap::hitContent(Point local, bool shape) const {
 }
 
 void Bitmap::collectContent(RenderList& list, const RenderState& state) const {
-    if (data_) list.add(state, data_, data_->rect(), Matrix{}, smoothing_);
+    if (!data_) return;
+    const size_t before = list.commands.size();
+    list.add(state, data_, data_->rect(), Matrix{}, smoothing_);
+    if (snapping_ == PixelSnapping::Never || list.commands.size() == before) return;
+    Matrix& m = list.commands.back().matrix;
+    const bool plain = m.b == 0 && m.c == 0 && std::fabs(m.a - 1) < 1e-3 && std::fabs(m.d - 1) < 1e-3;
+    if (snapping_ == PixelSnapping::Always || plain) {
+        m.tx = std::round(m.tx);
+        m.ty = std::round(m.ty);
+    }
 }
 
 }  // namespace pb

@@ -7,6 +7,10 @@ namespace pb {
 
 class Bitmap : public DisplayObject {
 public:
+    /// Whether the picture is moved to whole target pixels when drawn: never; always (whatever its
+    /// transform); or only when it is drawn unturned at its own size.
+    enum class PixelSnapping { Never, Always, Auto };
+
     explicit Bitmap(BitmapDataPtr data = nullptr, bool smoothing = false);
     static std::shared_ptr<Bitmap> create(BitmapDataPtr data = nullptr, bool smoothing = false) {
         return std::make_shared<Bitmap>(std::move(data), smoothing);
@@ -16,6 +20,8 @@ public:
     void setBitmapData(BitmapDataPtr d) { data_ = std::move(d); }
     bool smoothing() const { return smoothing_; }
     void setSmoothing(bool s) { smoothing_ = s; }
+    PixelSnapping pixelSnapping() const { return snapping_; }
+    void setPixelSnapping(PixelSnapping p) { snapping_ = p; }
 
     Rect contentBounds() const override;
     /// By shape: a pixel with any alpha; by bounds: the picture's rectangle.
@@ -25,6 +31,7 @@ public:
 private:
     BitmapDataPtr data_;
     bool smoothing_;
+    PixelSnapping snapping_ = PixelSnapping::Never;
 };
 
 }  // namespace pb

@@ -851,3 +851,34 @@ TEST_F(SdlRenderTest, HostFramesOfAStillStageAreDrawnOnce) {
 }
 
 }  // namespace
+
+TEST(BitmapSnapping, PicturesMoveToWholePixelsAsTheirSettingSays) {
+    using Snap = pb::Bitmap::PixelSnapping;
+    struct Case {
+        const char* what;
+        Snap snap;
+        double scale, rotation;
+        double wantX, wantY;  // where the picture's origin is drawn
+    } cases[] = {
+        {"never: stays where it is", Snap::Never, 1, 0, 10.4, 20.6},
+        {"always: nearest pixel", Snap::Always, 1, 0, 10, 21},
+        {"always, even scaled", Snap::Always, 2, 0, 10, 21},
+        {"auto at its own size", Snap::Auto, 1, 0, 10, 21},
+        {"auto scaled: not snapped", Snap::Auto, 2, 0, 10.4, 20.6},
+        {"auto turned: not snapped", Snap::Auto, 1, 30, 10.4, 20.6},
+    };
+    for (const Case& c : cases) {
+        auto b = pb::Bitmap::create(pb::BitmapData::create(8, 8, true, 0xFFFF0000));
+        b->setPixelSnapping(c.snap);
+        b->setX(10.4);
+        b->setY(20.6);
+        b->setScaleX(c.scale);
+        b->setScaleY(c.scale);
+        b->setRotation(c.rotation);
+        pb::RenderList list;
+        b->collect(list, pb::RenderState{});
+        ASSERT_EQ(list.commands.size(), 1u) << c.what;
+        EXPECT_DOUBLE_EQ(list.commands[0].matrix.tx, c.wantX) << c.what;
+        EXPECT_DOUBLE_EQ(list.commands[0].matrix.ty, c.wantY) << c.what;
+    }
+}
