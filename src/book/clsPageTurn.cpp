@@ -43,6 +43,8 @@ clsPageTurn::clsPageTurn(clsMain* main, int direction, double width, double heig
     const bool forward = flipDirection >= 0;
     StationaryPageBitmap = pb::Bitmap::create(forward ? NextPageRight : NextPageLeft, false);
     FlippingPageBitmap = pb::Bitmap::create(forward ? NextPageLeft : NextPageRight, false);
+    StationaryPageBitmap->setPixelSnapping(pb::Bitmap::PixelSnapping::Always);
+    FlippingPageBitmap->setPixelSnapping(pb::Bitmap::PixelSnapping::Always);
 
     StationaryPage = pb::Sprite::create();
     StationaryPageMask = pb::Shape::create();
@@ -200,7 +202,6 @@ void clsPageTurn::Initialize(const pb::BitmapDataPtr& picture) {
 }
 
 void clsPageTurn::afterFill(bool filled) {
-    // The runtime has no pixel snapping; at rest every picture lies on whole pixels anyway.
     StationaryPageBitmap->setSmoothing(useShadows);
     FlippingPageBitmap->setSmoothing(useShadows);
     // Without a picture the shades would fall on an invisible leaf: the overlay shows nothing.
