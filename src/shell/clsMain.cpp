@@ -18,6 +18,7 @@
 #include "shell/clsSplashScreens.h"
 #include "kit/clsOptionsDialog.h"
 #include "shell/clsOptions.h"
+#include "shell/clsPages.h"
 
 int32_t clsMain::screenWidth = 0;
 int32_t clsMain::screenHeight = 0;
@@ -79,6 +80,9 @@ clsMain::clsMain(Services services) : services_(std::move(services)) {
 }
 
 clsMain::~clsMain() {
+    // The pages' teardown leaves this object's callback lists, so it runs while they exist.
+    cMainMenu.reset();
+    cPages.reset();
     if (Main == this) Main = nullptr;
 }
 
@@ -217,7 +221,9 @@ void clsMain::Init() {
                                  pb::listenerKey(this, 5), false, 0, owner);
     }
 
+    cPages = std::make_shared<clsPages>(this);
     MainMenuSprite = pb::Sprite::create();
+    cPages->MakeArrows();
 
     cSplashScreens = clsSplashScreens::create(this);
     cSplashScreens->setName("cSplashScreens");
@@ -247,7 +253,12 @@ void clsMain::Init() {
 }
 
 void clsMain::PreMainMenuInit() {
-    if (services_.makeMainMenu) services_.makeMainMenu();
+    if (services_.makeMainMenu) {
+        services_.makeMainMenu();
+    } else if (!cMainMenu && PageObjects && (cMainMenu = newMainMenu())) {
+        cMainMenu->Reset();
+        PageObjects->addChild(cMainMenu);
+    }
     if (!bmBlack) return;
     bmBlack->setVisible(true);
     bmBlack->setAlpha(1);
@@ -273,7 +284,37 @@ void clsMain::showMainMenu(bool) {
         splash->destroy();
         // (The navigation bar is activated and shown here once it is part of the build.)
     }
-    if (services_.startMainMenu) services_.startMainMenu();
+    if (services_.startMainMenu) {
+        services_.startMainMenu();
+    } else if (PageObjects) {
+        if (!cMainMenu && (cMainMenu = newMainMenu())) PageObjects->addChild(cMainMenu);
+        if (cMainMenu) cMainMenu->Start();
+        if (cPages) cPages->checkMainMenuBitmap();
+    }
+}
+
+std::shared_ptr<ZND_BookPage> clsMain::newMainMenu() const {
+    return services_.mainMenuPage ? services_.mainMenuPage() : nullptr;
+}
+
+void clsMain::NextPage(int32_t index) {
+    if (cPages) cPages->GoNext(index);
+}
+
+void clsMain::PrevPage(int32_t index) {
+    if (cPages) cPages->GoPrev(index);
+}
+
+void clsMain::FadeToPage(const std::function<std::shared_ptr<ZND_BookPage>()>& pageClass, int32_t from) {
+    if (cPages) cPages->FadeToPage(pageClass, from);
+}
+
+void clsMain::showArrows() {
+    if (cPages) cPages->showArrows();
+}
+
+void clsMain::hideArrows(bool now) {
+    if (cPages) cPages->hideArrows(now);
 }
 
 void clsMain::LoadStrings() {
@@ -361,7 +402,10 @@ void clsMain::ENTER_FRAME(pb::Event& event) {
             return;
         }
     }
-    if (AutoPageTurn_InProgress && services_.pageTurnStep) services_.pageTurnStep();
+    if (AutoPageTurn_InProgress) {
+        if (services_.pageTurnStep) services_.pageTurnStep();
+        else if (cPages) cPages->ProcessPageTurn();
+    }
     if (stats && stats->parent() == this) setChildIndex(stats, numChildren() - 1);
 }
 
@@ -398,7 +442,8 @@ void clsMain::Options_Changed() {
 }
 
 std::shared_ptr<IControllable> clsMain::currentBookPage() const {
-    return services_.currentPage ? services_.currentPage() : nullptr;
+    if (services_.currentPage) return services_.currentPage();
+    return cPages ? cPages->CurrentPage : nullptr;
 }
 
 void clsMain::windowNotActive(pb::Event&) {

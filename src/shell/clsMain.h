@@ -19,8 +19,17 @@
 #include "shell/IControllable.h"
 #include "shell/Stats.h"
 
+class clsPages;
+class ZND_BookPage;
+
 class clsSplashScreens;
 class clsOptionsDialog;
+class clsMsgBox;
+class Help;
+class Credits;
+namespace pb {
+class LoaderQueue;
+}
 
 class clsMain : public pb::Sprite {
 public:
@@ -69,6 +78,10 @@ public:
         std::function<void()> makeMainMenu;
         std::function<void()> startMainMenuMusic;
         std::function<void()> startMainMenu;
+        /// The main-menu page class: what the shell shows at index -1. Used for the menu's
+        /// hand-over after the splash when the three hooks above are unset, and whenever the
+        /// book turns back to the menu.
+        std::function<std::shared_ptr<ZND_BookPage>()> mainMenuPage;
     };
 
     /// Starts the app on `stage`: makes the entry object, adds it to the stage and runs the
@@ -106,7 +119,24 @@ public:
     std::vector<std::shared_ptr<pb::DisplayObject>> Modal;
     bool IsMouseDown = false;  ///< from a stage press to the next stage release
     bool backPressed = false;
-    bool AutoPageTurn_InProgress = false;
+    bool AutoPageTurn_InProgress = false;  ///< a page turn runs (the registry steps it each frame)
+    /// The page registry and page sequencing, made by Init.
+    std::shared_ptr<clsPages> cPages;
+    /// The main menu while it is shown or about to be (null on book and off-book pages).
+    std::shared_ptr<ZND_BookPage> cMainMenu;
+    /// A new main menu of the Services' class, or null when the build has none.
+    std::shared_ptr<ZND_BookPage> newMainMenu() const;
+
+    // Page navigation (see clsPages).
+    /// Forward to a book page (negative: the next one); outside the page order: the main menu.
+    void NextPage(int32_t index = -1);
+    /// Backward to a book page or, with -1, to the main menu (below -1: the previous page).
+    void PrevPage(int32_t index = -2);
+    /// Cross-fade to an off-book page of that class; `from` is the arrival kind the page gets.
+    void FadeToPage(const std::function<std::shared_ptr<ZND_BookPage>()>& pageClass, int32_t from);
+    /// Fade the page-turn arrows in (those that apply to the page shown) or out.
+    void showArrows();
+    void hideArrows(bool now = false);
 
     /// A modal screen opening: Paused, then the screen pushed on Modal.
     void pushModal(const std::shared_ptr<pb::DisplayObject>& screen);
@@ -164,6 +194,58 @@ public:
     void refreshTouch();
     /// Shows the statistics overlay when hidden, hides it when shown.
     void toggleStats();
+
+    // --- Help, credits, rating, store links and keys -------------------------------------------
+
+    /// The store market of this build ("itunes", "amazon", "google", "nook", "blackberry" or
+    /// "none"; PB_BUILD_MARKET). Tests may set it.
+    static std::string BuildMarket;
+    /// Settings of the build: the store hosts of the web and App Store links, the maker's contact
+    /// page (the Android feedback) and the two social-network pages.
+    static std::string AmazonStoreHost, BlackBerryStoreHost, AppStoreHost;
+    static std::string ContactPage, FacebookPage, TwitterPage;
+
+    /// Opens the help screen (the main menu calls it once the age gate is passed): its two
+    /// pictures load, then it shows on top. Ignored while a help screen is open or loading.
+    void ShowHelp();
+    /// Opens the credits screen with the app's version above everything (the help's credits
+    /// button). Ignored while one is open or loading.
+    void ShowCredits();
+    /// The help screen's back button: closes it (also while it is still loading).
+    void menuClick();
+    /// The credits' close button: closes them; the help screen beneath shows as it was.
+    void Credits_Close();
+    /// The help screen's page toggle: the first picture hidden or shown over the second.
+    void toggleHelpPage();
+    /// The help screen's feedback button: the contact page on Android, elsewhere the local.xml
+    /// mail template with the app version filled in; only a mail link is opened.
+    void openFeedback();
+    /// The rating prompt ("Msgbox_Mainmenu_Rate" + kind), or the not-available box in a "none" build.
+    void showRate(const std::string& kind);
+    /// Answer of the rating prompt: "Ok" rates (saved, store page opened); any other answer,
+    /// while no rating was given and fewer than 3 prompts were counted, clears bookCompleted.
+    void RateIt_Closed(clsMsgBox& box, const std::string& reply, const nlohmann::json& parameters);
+    /// The store link of `id` (empty: this app) in a build for `market`; empty for "nook" and
+    /// for a market the app does not know.
+    static std::string marketLink(const std::string& market, const std::string& id);
+    /// Opens the store page of `id` (empty: this app) for the build market, logging
+    /// "Navigating to: '<link>'"; nothing in a "nook" build.
+    static void openMarket(const std::string& id = "");
+    /// The key handler (Android and desktop, installed by showMainMenu): the back key asks
+    /// before exiting ("nook": closes the topmost screen); on the desktop, space saves
+    /// screenshots of the current page and tab lists word sounds no page text uses.
+    void handleKeys(pb::Event& event);
+    /// Answer of the exit prompt: "Yes" exits, anything else re-arms the back key.
+    void Close_Callback(clsMsgBox& box, const std::string& reply, const nlohmann::json& parameters);
+    /// Ends the app (the idle mode back to normal first).
+    void Exit_App();
+    /// The word-sound check of the tab key: every file of the English word sounds whose word
+    /// (its name up to the first ".") the page texts do not contain is logged.
+    void checkWordSounds();
+
+    /// The help and credits screens while they exist (loading or shown), else null.
+    const std::shared_ptr<Help>& helpScreen() const { return help; }
+    const std::shared_ptr<Credits>& creditsScreen() const { return credits; }
     /// Makes an options dialog when none is held and shows it (it adds itself and goes modal
     /// once its background is in); the navigation bar's Options button calls it.
     void showOptions();
@@ -183,11 +265,18 @@ public:
 
 private:
     void start(pb::Stage& stage);
+    void helpLoaded();
+    void creditsLoaded();
+    void installKeys();
     void setKeepAwake();
     std::shared_ptr<IControllable> currentBookPage() const;
 
     Services services_;
     pb::Stage* stage_ = nullptr;
+    std::shared_ptr<Help> help;
+    std::shared_ptr<pb::LoaderQueue> helpLoader;
+    std::shared_ptr<Credits> credits;
+    std::shared_ptr<pb::LoaderQueue> creditsLoader;
     CallbackList<pb::Event&> EnterFrameCallbacks;
     CallbackList<pb::MouseEvent&> StageMouseDownCallbacks;
     CallbackList<pb::MouseEvent&> StageMouseUpCallbacks;
