@@ -315,7 +315,8 @@ void clsMain::handleKeys(pb::Event& event) {
             }
             if (credits) Credits_Close();
             else if (help) menuClick();
-            else if (CurrentPage == -1 && !cSplashScreens) Exit_App();  // on the main menu
+            else if (cMainMenu || (CurrentPage == -1 && !cSplashScreens)) Exit_App();  // on the main menu
+            else if (currentBookPage()) PrevPage(-1);
             else App::Log("clsMain.handleKeys failed");
             return;
         }

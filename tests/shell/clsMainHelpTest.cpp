@@ -380,6 +380,11 @@ TEST_F(MainHelpTest, NookBackKeyClosesTheTopmostScreenThenExitsFromTheMenu) {
     EXPECT_FALSE(main->helpScreen());
     EXPECT_FALSE(host->stage().exitRequested());
     EXPECT_FALSE(main->backPressed);  // no exit prompt in this build
+    main->CurrentPage = -2;  // off the menu with no page object: nothing to close
+    back();
+    EXPECT_TRUE(traced("clsMain.handleKeys failed"));
+    EXPECT_FALSE(host->stage().exitRequested());
+    main->CurrentPage = -1;
     back();
     EXPECT_TRUE(host->stage().exitRequested());  // from the main menu
 }
