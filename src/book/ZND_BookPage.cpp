@@ -193,6 +193,8 @@ void ZND_BookPage::loadMusic(const std::shared_ptr<pb::Sound>& sound) {
     // The object being replaced would otherwise loop on out of reach.
     if (music) music->Destroy();
     music = std::make_shared<clsMusic>(sound, App::musicVolume, isRunning());
+    // Arriving while the page is paused (a modal screen open), it waits for the page's Resume.
+    if (isRunning() && isPaused()) music->Pause();
 }
 
 // --- Life cycle ------------------------------------------------------------------------------------

@@ -202,6 +202,15 @@ TEST_F(PageAssetsTest, MusicLoadsWhileRunningAndAReloadReplacesTheOldMusic) {
     page->Resume();
     EXPECT_TRUE(page->music->isRunning() && !page->music->isPaused());
 
+    // Music that arrives while the page is paused waits for the page to resume.
+    auto paused = startedPage(kSamplePages[1]);
+    paused->Pause();
+    ASSERT_TRUE(stepUntil([&] { return paused->music != nullptr; }, 300));
+    EXPECT_TRUE(paused->music->isPaused());
+    paused->Resume();
+    EXPECT_TRUE(paused->music->isRunning() && !paused->music->isPaused());
+    paused->Destroy();
+
     // A music file that is not there leaves the page without music.
     SamplePage silent = kSamplePages[2];
     silent.music = "no such loop";
