@@ -337,8 +337,10 @@ void clsPages::cancelWatch() {
 void clsPages::giveUpLoad(const std::string& why) {
     cancelWatch();
     const bool menuShown = cMain->CurrentPage == -1 && !Fading;
+    // The picture book's page was only hidden for the turn and still holds its picture.
+    const bool restoreStatic = PageOrder == &StaticPageOrder && StaticPage && cMain->CurrentPage >= 0 && !Fading;
     const bool pageShown = CurrentPage && CurrentPage->parent() == cMain->PageObjects.get() && !Fading;
-    App::Log(why + (menuShown || pageShown ? "; the turn is cancelled." : "; the book returns to the main menu."));
+    App::Log(why + (menuShown || pageShown || restoreStatic ? "; the turn is cancelled." : "; the book returns to the main menu."));
     for (auto* slot : {&NextPage, &PrevPage}) {
         if (*slot) UnloadCurrentPage(*slot);
         slot->reset();
@@ -350,6 +352,15 @@ void clsPages::giveUpLoad(const std::string& why) {
     LoadingNext = false;
     LoadingPrev = false;
     if (menuShown) return;  // nothing was taken down: the menu stays as it is
+    if (restoreStatic && !pageShown) {
+        releaseTransition();
+        CurrentPage = StaticPage;
+        StaticPage->setVisible(true);
+        cMain->PageObjects->addChildAt(StaticPage, 0);
+        if (!StaticPage->isRunning()) StaticPage->Start();
+        CheckPageArrows();
+        return;
+    }
     if (pageShown) {
         CheckPageArrows();
         return;

@@ -626,3 +626,162 @@ TEST_F(ClsPagesTest, APageThatNeverReportsIsGivenUpAfterTheTimeOut) {
     EXPECT_FALSE(pages->AutoPageTurn_InProgress);
     EXPECT_EQ(main->CurrentPage, 0);
 }
+
+TEST_F(ClsPagesTest, PictureBookTurnsStraightBackWithoutALoadAndLoadsAJump) {
+    const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    for (int i = 0; i < 3; ++i) {
+        auto picture = pb::BitmapData::create(clsMain::APP_WIDTH, clsMain::APP_HEIGHT, false, colours[i]);
+        ASSERT_TRUE(pb::Files::writeBytes("pics/p0" + std::to_string(i + 1) + ".png", picture->encodePng()));
+    }
+    const std::string savedFolder = GlobalData::pagesFolder;
+    GlobalData::pagesFolder = "pics/";
+    clsOptions::interactive = false;  // a saved options file that selects the picture book
+    start();
+    pages->StaticPageOrder = {"Page 1", "Page 2", "Page 3"};
+    pages->JABFormat = ".png";
+    ASSERT_EQ(pages->PageOrder, &pages->StaticPageOrder);
+    ASSERT_TRUE(pages->StaticPage && pages->StaticBitmap);
+    EXPECT_EQ(pages->staticPicturePath(0), "pics/p01.png");
+
+    auto shownColour = [&] { return rgb(pages->StaticBitmap->getPixel32(5, 5)); };
+    struct Step {
+        int target;
+        bool loads;  // the target's picture is read from its file
+        uint32_t colour;
+    };
+    const Step steps[] = {
+        {0, true, 0xFF0000},   // from the menu
+        {1, true, 0x00FF00},
+        {0, false, 0xFF0000},  // straight back: the page just left is at hand
+        {1, false, 0x00FF00},  // and forward again
+        {2, true, 0x0000FF},
+        {0, true, 0xFF0000},   // a jump of two pages
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE("to page " + std::to_string(s.target));
+        if (s.target > main->CurrentPage) main->NextPage(s.target);
+        else main->PrevPage(s.target);
+        EXPECT_EQ(pages->LoadingNext || pages->LoadingPrev, s.loads);
+        EXPECT_EQ(bool(pages->AutoPageTurn_InProgress), !s.loads);  // no load: the turn starts at once
+        for (int i = 0; i < 20 && !pages->AutoPageTurn_InProgress; ++i) host.step();
+        ASSERT_TRUE(pages->AutoPageTurn_InProgress);
+        // Without a load the shown page stays beneath the overlay; a load put its picture there.
+        if (!s.loads) {
+            EXPECT_EQ(pages->StaticPage->parent(), main->PageObjects.get());
+            EXPECT_FALSE(pages->transitionPicture());
+        } else if (main->CurrentPage >= 0) {
+            EXPECT_TRUE(pages->transitionPicture());
+            EXPECT_EQ(pages->StaticPage->parent(), nullptr);
+        }
+        EXPECT_EQ(rgb(pages->AutoPageTurn_InProgress->NextPageLeft->getPixel32(5, 5)), s.colour);
+        settle();
+        EXPECT_EQ(main->CurrentPage, s.target);
+        EXPECT_EQ(pages->CurrentPage, pages->StaticPage);
+        EXPECT_TRUE(pages->StaticPage->visible());
+        EXPECT_EQ(shownColour(), s.colour);
+        EXPECT_EQ(clsOptions::lastPage, s.target < 2 ? s.target : 0);
+        expectNoTurnLeft();
+    }
+    // A picture that cannot be read gives the turn up instead of leaving the book waiting.
+    pb::Files::remove("pics/p02.png");
+    main->NextPage(1);
+    for (int i = 0; i < 20 && pages->LoadingNext; ++i) host.step();
+    EXPECT_FALSE(pages->LoadingNext);
+    EXPECT_TRUE(traced("The picture 'pics/p02.png' could not be loaded; the turn is cancelled."));
+    EXPECT_EQ(main->CurrentPage, 0);
+    EXPECT_EQ(pages->CurrentPage, pages->StaticPage);
+    EXPECT_EQ(pages->StaticPage->parent(), main->PageObjects.get());
+    EXPECT_EQ(shownColour(), 0xFF0000u);
+    EXPECT_TRUE(pages->PageTurnArrowNext->visible());
+    expectNoTurnLeft();
+
+    // Back to the menu the page is only hidden; the read-to-me choice returns to the interactive book.
+    main->PrevPage(-1);
+    settle();
+    EXPECT_EQ(main->CurrentPage, -1);
+    EXPECT_FALSE(pages->StaticPage->visible());
+    pages->InitializeArrays(true);
+    EXPECT_EQ(pages->PageOrder, &pages->InteractivePageOrder);
+    EXPECT_FALSE(pages->StaticBitmap);
+    GlobalData::pagesFolder = savedFolder;
+}
+
+TEST_F(ClsPagesTest, TheShownPageFollowsDeactivationAndTheFadeTargetKeepsItsClipWindow) {
+    start();
+    main->NextPage(0);
+    settle();
+    ASSERT_TRUE(shown());
+    host.deactivate();
+    EXPECT_TRUE(shown()->isPaused());
+    host.activate();
+    EXPECT_FALSE(shown()->isPaused());
+
+    // A page with a clip window of its own keeps it after being drawn for the cross-fade.
+    struct ClippedGame : TestPage {
+        ClippedGame() : TestPage("TestClipped", kGame, true) { setScrollRect(pb::Rect{0, 0, 500, 400}); }
+    };
+    main->FadeToPage(clsPages::classOf<ClippedGame>(), int(ZND_BookPage::FROM_ARCADE_MENU));
+    settle();
+    ASSERT_EQ(main->CurrentPage, -2);
+    ASSERT_TRUE(shown()->scrollRect());
+    EXPECT_EQ(shown()->scrollRect()->width, 500);
+    EXPECT_FALSE(pages->PageTurnArrowPrev->visible() && pages->PageTurnArrowPrev->alpha() > 0);
+    runFor(0.8);
+    EXPECT_FALSE(pages->PageTurnArrowPrev->visible());
+    EXPECT_FALSE(pages->PageTurnArrowNext->visible());
+}
+
+TEST_F(ClsPagesTest, TheSampleBookTurnsByItsArrowsAndLeavesOutWhatHasNoPageYet) {
+    GlobalData::Reset();
+    clsMain::Services services;
+    services.loadResources = [](const std::string& language, std::function<void()> done) {
+        GlobalData::Init(language, std::move(done));
+    };
+    services.mainMenuPage = clsPages::classOf<MenuPage>();
+    main = clsMain::create(host.stage(), services);
+    for (int i = 0; i < 600 && !main->gc; ++i) host.step();
+    ASSERT_TRUE(main->gc);
+    pages = main->cPages.get();
+    EXPECT_EQ(pages->InteractivePageOrder,
+              (std::vector<std::string>{"Page01", "Page02", "Page03", "WhackaRaddish", "Page04"}));
+    EXPECT_EQ(ReaderBox::stageQuality, "low");
+    ASSERT_TRUE(ReaderBox::addEnterFrame);
+    main->PreMainMenuInit();
+    main->showMainMenu();
+    ASSERT_TRUE(pages->MainMenuBitmap);  // the menu's picture, for turns back to it
+    EXPECT_EQ(rgb(pages->MainMenuBitmap->bitmapData()->getPixel32(5, 5)), kMenuGrey);
+
+    main->NextPage(0);
+    settle();
+    ASSERT_EQ(main->CurrentPage, 0);
+    EXPECT_EQ(shown()->pageName, "Page01");
+    EXPECT_TRUE(shown()->scene_mc);
+    runFor(1);
+    // A tap on the next-page arrow (its pictures come from the loaded sheet) turns to Page02.
+    auto next = pages->PageTurnArrowNext;
+    ASSERT_TRUE(next->visible());
+    ASSERT_GT(next->width(), 0);
+    const pb::Point p = next->localToGlobal({0, 0});
+    host.press(p.x, p.y);
+    host.release(p.x, p.y);
+    settle();
+    EXPECT_EQ(main->CurrentPage, 1);
+    EXPECT_EQ(shown()->pageName, "Page02");
+    runFor(1);
+    auto prev = pages->PageTurnArrowPrev;
+    const pb::Point q = prev->localToGlobal({0, 0});
+    host.press(q.x, q.y);
+    host.release(q.x, q.y);
+    ASSERT_TRUE(pages->AutoPageTurn_InProgress || pages->LoadingPrev);
+    settle();
+    EXPECT_EQ(main->CurrentPage, 0);
+
+    // The fourth entry names a game that is not part of the app yet: the book returns to the menu.
+    main->NextPage(3);
+    settle();
+    EXPECT_TRUE(traced("Page 'WhackaRaddish' has no page class and no scene; it cannot be shown."));
+    EXPECT_EQ(main->CurrentPage, -1);
+    expectNoTurnLeft();
+    main.reset();
+    GlobalData::Reset();
+}
