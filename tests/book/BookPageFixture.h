@@ -63,6 +63,9 @@ protected:
         main = clsMain::create(host->stage(), std::move(services));
         for (int i = 0; i < 300 && !main->gc; ++i) host->step();
         ASSERT_TRUE(main->gc) << "the app did not finish its start-up";
+        // The start-up runs at 4 frames a second for its first 2 s; pages run at 30.
+        for (int i = 0; i < 300 && host->stage().frameRate() != 30; ++i) host->step();
+        ASSERT_EQ(host->stage().frameRate(), 30);
         ASSERT_TRUE(GlobalData::narration) << "narration.mp3 did not load";
 
         // What the page registry and the shell's resource load set up before any page exists.

@@ -90,6 +90,9 @@ TEST_F(PageAssetsTest, AWordWithoutASoundFileLightsAndStaysSilent) {
 
 TEST_F(PageAssetsTest, ATapOnTheStageReachesTheWordUnderIt) {
     auto page = startedPage(kSamplePages[0]);
+    // Nothing of the shell above the page layer (the splash screen is still up) takes the press.
+    for (const auto& child : main->children())
+        if (child != main->PageObjects) child->setVisible(false);
     auto& box = *page->readers[0];
     auto sprite = std::dynamic_pointer_cast<pb::DisplayObjectContainer>(box.getChildByName("ReaderBox_Sprite"));
     ASSERT_TRUE(sprite);
