@@ -422,7 +422,8 @@ void clsPages::GoPrev(int index) {
         StartPrevPageTurn(-1);
         return;
     }
-    if (index < -1 || (cMain->CurrentPage >= 0 && index >= cMain->CurrentPage) || index >= pageCount()) {
+    // Backward means below the page shown; from the menu or an off-book page only -1 is.
+    if (index >= cMain->CurrentPage || index >= pageCount()) {
         App::Log("No page " + std::to_string(index) + " to turn back to; the request is ignored.");
         return;
     }

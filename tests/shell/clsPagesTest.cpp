@@ -785,3 +785,49 @@ TEST_F(ClsPagesTest, TheSampleBookTurnsByItsArrowsAndLeavesOutWhatHasNoPageYet) 
     main.reset();
     GlobalData::Reset();
 }
+
+TEST_F(ClsPagesTest, RequestsOutsideTheRulesChangeNothing) {
+    start({"TestC", "TestA", "TestB"});
+    struct Case {
+        const char* what;
+        int from;  // page shown first (-1 the menu)
+        std::function<void()> request;
+        const char* logged;
+        int endsOn = -3;  // where the book is afterwards when a request before the ignored one ran
+    };
+    const Case cases[] = {
+        {"the page shown", 1, [&] { main->NextPage(1); }, "Page 1 is already shown; the request is ignored."},
+        {"backward to a later page", 1, [&] { main->PrevPage(2); }, "No page 2 to turn back to; the request is ignored."},
+        {"backward to a page from the menu", -1, [&] { main->PrevPage(1); }, "No page 1 to turn back to; the request is ignored."},
+        {"the menu from the menu", -1, [&] { main->PrevPage(-1); }, "The main menu is already shown; the request is ignored."},
+        {"a second turn during a turn", 0,
+         [&] {
+             main->NextPage(1);
+             for (int i = 0; i < 20 && !pages->AutoPageTurn_InProgress; ++i) host.step();
+             main->NextPage(2);
+         },
+         "A page turn or cross-fade is under way; the request for page 2 is ignored.", 1},
+        {"a cross-fade during a load", 0,
+         [&] {
+             main->NextPage(1);
+             main->FadeToPage(clsPages::classOf<GamePage>(), int(ZND_BookPage::FROM_ARCADE_MENU));
+         },
+         "A page turn, load or cross-fade is under way; the cross-fade is ignored.", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.from == -1 && main->CurrentPage != -1) main->PrevPage(-1);
+        if (c.from >= 0 && main->CurrentPage != c.from) main->NextPage(c.from);
+        settle();
+        ASSERT_EQ(main->CurrentPage, c.from);
+        const int made = int(log.events.size());
+        c.request();
+        EXPECT_TRUE(traced(c.logged));
+        settle();
+        const bool ranOne = c.endsOn != -3;
+        EXPECT_EQ(main->CurrentPage, ranOne ? c.endsOn : c.from);  // only the request taken ran
+        EXPECT_LE(log.alive, 1);
+        if (!ranOne) EXPECT_EQ(int(log.events.size()), made);
+        expectNoTurnLeft();
+    }
+}
