@@ -399,6 +399,7 @@ void clsPages::GoNext(int index) {
         UnloadCurrentPage(PrevPage);
         PrevPage.reset();
         LoadingPrev = false;  // the load it waited for is gone with the page
+        cancelWatch();
     }
     if (index == cMain->CurrentPage + 1 && cMain->CurrentPage != -1 && PageTurnNextLoaded) StartNextPageTurn(index);
     else InitNext(index, true);
@@ -431,6 +432,7 @@ void clsPages::GoPrev(int index) {
         UnloadCurrentPage(NextPage);
         NextPage.reset();
         LoadingNext = false;  // the load it waited for is gone with the page
+        cancelWatch();
     }
     if (index == cMain->CurrentPage - 1 && PageTurnPrevLoaded) StartPrevPageTurn(index);
     else InitPrev(index, true);
@@ -586,6 +588,7 @@ void clsPages::releaseTransition() {
 std::shared_ptr<ZND_BookPage> clsPages::newMainMenu() { return cMain->newMainMenu(); }
 
 void clsPages::InitializePages(int index, int from, bool start) {
+    cancelWatch();  // a load left pending by a turn to the menu ends here
     auto& layer = cMain->PageObjects;
     auto& menu = cMain->cMainMenu;
     if (menu && index >= 0) {

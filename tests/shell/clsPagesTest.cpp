@@ -625,6 +625,20 @@ TEST_F(ClsPagesTest, APageThatNeverReportsIsGivenUpAfterTheTimeOut) {
     EXPECT_TRUE(traced("A next page reported its load, but none is being prepared; the report is ignored."));
     EXPECT_FALSE(pages->AutoPageTurn_InProgress);
     EXPECT_EQ(main->CurrentPage, 0);
+
+    // The home button while it loads: back to the menu at once, and the time-out is off.
+    main->NextPage(1);
+    ASSERT_TRUE(pages->LoadingNext);
+    main->PrevPage(-1);
+    settle();
+    EXPECT_EQ(main->CurrentPage, -1);
+    runFor(clsPages::LOAD_TIMEOUT + 1);
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
+                            [](const std::string& l) { return l.rfind("The page being loaded has not reported", 0) == 0; }),
+              1);
+    EXPECT_EQ(main->CurrentPage, -1);
+    EXPECT_FALSE(pages->AutoPageTurn_InProgress);
+    EXPECT_EQ(log.alive, 0);
 }
 
 TEST_F(ClsPagesTest, PictureBookTurnsStraightBackWithoutALoadAndLoadsAJump) {
