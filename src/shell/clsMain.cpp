@@ -246,8 +246,9 @@ void clsMain::Init() {
     addChild(bmBlack);
 
     App::Log("Start-up: constants, page layer, statistics overlay, strings (" + std::to_string(gStrings.size()) +
-             " groups), stage listeners and splash ready; video box, page registry, page-turn arrows and "
-             "navigation bar are not part of this build yet");
+             " groups), stage listeners, page registry (" + std::to_string(cPages->pageCount()) +
+             " pages), page-turn arrows and splash ready; video box and navigation bar are not part of this "
+             "build yet");
     cSplashScreens->Start();
     Console::bringToTop();
 }
