@@ -186,7 +186,7 @@ void clsPages::LoadNextPage(int index, bool flip) {
         giveUpLoad("Page " + std::to_string(index) + " cannot be made");
         return;
     }
-    watchLoad(true);
+    watchLoad();
     bool ready = false;
     try {
         ready = NextPage->SetScreen(index, ZND_BookPage::NEXT_PAGE, flip);
@@ -215,7 +215,7 @@ void clsPages::LoadPrevPage(int index, bool flip) {
         giveUpLoad("Page " + std::to_string(index) + " cannot be made");
         return;
     }
-    watchLoad(false);
+    watchLoad();
     bool ready = false;
     try {
         ready = PrevPage->SetScreen(index, ZND_BookPage::PREV_PAGE, flip);
@@ -236,7 +236,7 @@ void clsPages::loadStaticPicture(int index, bool flip, bool forward) {
     const int carried = flip ? index : -1;
     std::weak_ptr<int> alive = alive_;
     pb::LoaderQueue* queue = staticLoader_.get();
-    watchLoad(forward);
+    watchLoad();
     staticLoader_->onComplete = [this, alive, queue, name, path, carried, forward] {
         if (!alive.lock()) return;
         auto picture = queue->getBitmap(name);
@@ -300,7 +300,7 @@ void clsPages::LoadPage(const PageClass& pageClass) {
         giveUpLoad("The page to fade to cannot be made");
         return;
     }
-    watchLoad(true);
+    watchLoad();
     bool ready = false;
     try {
         ready = CurrentPage->SetScreen(0, ZND_BookPage::FADE_PAGE, true);
@@ -321,7 +321,7 @@ void clsPages::PageLoaded() {
 
 // --- Load watch and giving up ----------------------------------------------------------------------
 
-void clsPages::watchLoad(bool) {
+void clsPages::watchLoad() {
     const int id = ++loadWatch_;
     pb::DelayedCalls::callGuarded(LOAD_TIMEOUT, alive_, [this, id] {
         if (id != loadWatch_) return;
@@ -461,7 +461,7 @@ std::shared_ptr<pb::Bitmap> clsPages::newArtAreaPicture() const {
     return picture;
 }
 
-void clsPages::drawArtArea(const std::shared_ptr<ZND_BookPage>& page, const pb::BitmapDataPtr& into, bool) const {
+void clsPages::drawArtArea(const std::shared_ptr<ZND_BookPage>& page, const pb::BitmapDataPtr& into) const {
     if (!page || !into) return;
     // The page's own clip window comes back afterwards, so a page that has one keeps it.
     const auto saved = page->scrollRect();
@@ -475,8 +475,7 @@ void clsPages::TakeCurrentSnapshot() {
     if (!page || page->parent() != cMain->PageObjects.get()) return;
     releaseTransition();
     bmTrans_ = newArtAreaPicture();
-    transRect_ = page->scrollRect();
-    drawArtArea(page, bmTrans_->bitmapData(), true);
+    drawArtArea(page, bmTrans_->bitmapData());
     cMain->PageObjects->removeChild(page);
     UnloadCurrentPage(page);
     CurrentPage.reset();
@@ -711,7 +710,7 @@ void clsPages::FadeToPage(const PageClass& pageClass, int from) {
     releaseTransition();
     bmTrans_ = newArtAreaPicture();
     fadeTo_ = newArtAreaPicture();
-    drawArtArea(cMain->CurrentPage == -1 ? cMain->cMainMenu : CurrentPage, bmTrans_->bitmapData(), true);
+    drawArtArea(cMain->CurrentPage == -1 ? cMain->cMainMenu : CurrentPage, bmTrans_->bitmapData());
     cMain->PageObjects->addChild(bmTrans_);
     if (auto& menu = cMain->cMainMenu) {
         if (menu->parent()) menu->parent()->removeChild(menu);
@@ -724,7 +723,7 @@ void clsPages::FadeToPage(const PageClass& pageClass, int from) {
 void clsPages::StartFade() {
     cancelWatch();
     if (!fadeTo_) fadeTo_ = newArtAreaPicture();
-    drawArtArea(CurrentPage, fadeTo_->bitmapData(), true);
+    drawArtArea(CurrentPage, fadeTo_->bitmapData());
     fadeTo_->setAlpha(0);
     cMain->PageObjects->addChild(fadeTo_);
     std::weak_ptr<int> alive = alive_;

@@ -116,7 +116,8 @@ public:
     /// the book turns back to the main menu.
     void GoNext(int index = -1);
     /// clsMain::PrevPage: backward to a book page or, with -1, to the main menu (below -1:
-    /// CurrentPage - 1).
+    /// CurrentPage - 1). A target not below the page shown is ignored with a log line, and so is
+    /// any request while a turn or cross-fade runs.
     void GoPrev(int index = -2);
     void FadeToPage(const PageClass& pageClass, int from);
     void StartFade();
@@ -143,13 +144,14 @@ private:
     void InitPrev(int index, bool flip);
     void TakeCurrentSnapshot();
     std::shared_ptr<pb::Bitmap> newArtAreaPicture() const;
-    void drawArtArea(const std::shared_ptr<ZND_BookPage>& page, const pb::BitmapDataPtr& into, bool restore) const;
+    // Draws the page's art area (its clip window set to it, then put back) without smoothing.
+    void drawArtArea(const std::shared_ptr<ZND_BookPage>& page, const pb::BitmapDataPtr& into) const;
     std::shared_ptr<clsPageTurn> addPageTurn(int direction, const char* name);
     void releaseTransition();
     void releaseFadePictures();
     void finishCrossFade();
     void loadStaticPicture(int index, bool flip, bool forward);
-    void watchLoad(bool forward);
+    void watchLoad();
     void cancelWatch();
     void giveUpLoad(const std::string& why);
     void putAboveLayer(const std::shared_ptr<pb::DisplayObject>& object, const pb::DisplayObject* above);
@@ -157,7 +159,6 @@ private:
     std::shared_ptr<ZND_BookPage> newMainMenu();
 
     std::shared_ptr<pb::Bitmap> bmTrans_;
-    std::optional<pb::Rect> transRect_;
     std::shared_ptr<pb::Bitmap> fadeTo_;
     int crossFadeLoadedFrom_ = 0;
     std::shared_ptr<pb::Bitmap> staticView_;  // StaticBitmap shown on StaticPage
