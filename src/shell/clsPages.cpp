@@ -103,7 +103,7 @@ void clsPages::InitializeArrays(bool interactive) {
 
 void clsPages::InitializeStatic() {
     if (!StaticPage) {
-        StaticPage = std::make_shared<ZND_BookPage>("StaticPage");
+        StaticPage = ZND_BookPage::create<ZND_BookPage>("StaticPage", ZND_BookPage::NO_SCENE);
         StaticPage->setName("StaticPage");
     }
     if (StaticBitmap) return;
@@ -145,8 +145,7 @@ std::shared_ptr<ZND_BookPage> clsPages::GetPage(const std::string& name) {
         if (it != registry().end() && it->second) {
             page = it->second();
         } else if (pb::Files::exists(pb::Files::Root::App, "scenes/pages/" + name + ".xml")) {
-            page = std::make_shared<ZND_BookPage>(name);
-            MemoryTracker::track(page, "Page object");
+            page = ZND_BookPage::create<ZND_BookPage>(name);
         } else {
             App::Log("Page '" + name + "' has no page class and no scene; it cannot be shown.");
             return nullptr;

@@ -65,7 +65,7 @@ TEST(clsGlobalConstantsTest, PaletteEntriesHaveTheirStopsAndDistinctObjects) {
         EXPECT_EQ(g->spread, "pad");
         EXPECT_EQ(g->translation, (pb::Point{0, 0}));
         for (const auto& other : kPalette)
-            if (other.field != c.field) EXPECT_NE(g, gc.*other.field) << other.name;
+            if (other.field != c.field) { EXPECT_NE(g, gc.*other.field) << other.name; }
     }
 }
 
@@ -144,7 +144,7 @@ TEST(clsGlobalConstantsTest, TextStylesHaveTheirValuesAndNameThePaletteObjects) 
         ASSERT_TRUE(t);
         expectStyle(gc, *t, c.color, c.size, c.align, c.box, c.offset, c.stroke, c.strokeColor, c.letterSpacing);
         for (const auto& other : kStyles)
-            if (other.field != c.field) EXPECT_NE(t, gc.*other.field) << other.name;
+            if (other.field != c.field) { EXPECT_NE(t, gc.*other.field) << other.name; }
     }
 }
 

@@ -149,8 +149,9 @@ TEST_F(clsMainMenuConstantsTest, HelpSpacingComesFromTheLanguageData) {
         clsMainMenuConstants d(gc);
         EXPECT_EQ(d.applyHelpSpacing(doc.document_element()), c.taken);
         EXPECT_EQ(d.Help_Button->textInfo->letterSpacing, c.spacing);
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(tracedWith(c.logged)) << (trace.empty() ? "no log line" : trace.back());
+        }
         else
             EXPECT_TRUE(trace.empty()) << trace.front();
         // Only the help label changes.

@@ -78,7 +78,7 @@ TEST_F(clsMsgBoxTest, EveryButtonAnswersWithItsReplyAndTheBoxLeavesTheModalStack
         auto& button = c.button == 1 ? box->button1() : c.button == 2 ? box->button2() : box->cancelButton();
         ASSERT_TRUE(button);
         EXPECT_TRUE(button->bMobileMode);
-        if (c.button) EXPECT_EQ(button->text(), c.label);
+        if (c.button) { EXPECT_EQ(button->text(), c.label); }
         else EXPECT_FALSE(button->Textbox);
         tap(*button);
 

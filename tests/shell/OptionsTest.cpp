@@ -205,9 +205,10 @@ TEST_F(Options, BadOrOldFilesLoadTheDefaultsForWhatIsBadAndKeepTheRest) {
         clsOptions::Load();
         c.check();
         EXPECT_EQ(clsOptions::firstRun, c.firstRun);
-        if (c.logPart) EXPECT_TRUE(logged(c.logPart)) << c.logPart;
-        if (c.rewritten)
+        if (c.logPart) { EXPECT_TRUE(logged(c.logPart)) << c.logPart; }
+        if (c.rewritten) {
             EXPECT_EQ(readFile(), clsOptions::ToXmlText());
+        }
         else
             EXPECT_EQ(readFile(), c.file);
     }

@@ -242,7 +242,7 @@ TEST_F(MainHelpTest, StoreLinksFollowTheBuildMarket) {
         EXPECT_EQ(clsMain::marketLink(c.market, ""), c.own);
         EXPECT_EQ(clsMain::marketLink(c.market, GlobalData::marketID), c.own);
         EXPECT_EQ(clsMain::marketLink(c.market, other), c.other);
-        if (!c.own.empty()) EXPECT_TRUE(pb::UrlOpener::isAllowed(c.own)) << c.own;
+        if (!c.own.empty()) { EXPECT_TRUE(pb::UrlOpener::isAllowed(c.own)) << c.own; }
 
         clsMain::BuildMarket = c.market;
         opened.clear();

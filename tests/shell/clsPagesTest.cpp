@@ -255,7 +255,7 @@ TEST_F(ClsPagesTest, ATurnDraws25FramesWithItsSoundAndShowsThePageOnThe26th) {
         host.step();
         ++frames;
         if (pages->AutoPageTurn_InProgress) steps.push_back(turn->percentage);
-        if (frames == 1) EXPECT_EQ(count("Sound 'PageFlip_Next' not found!"), 1);
+        if (frames == 1) { EXPECT_EQ(count("Sound 'PageFlip_Next' not found!"), 1); }
     }
     EXPECT_EQ(frames, 26);
     ASSERT_EQ(steps.size(), 25u);
@@ -461,8 +461,9 @@ TEST_F(ClsPagesTest, ArrowsShowWhatAppliesAndFade) {
         while (pages->AutoPageTurn_InProgress || pages->LoadingNext) {
             host.step();
             ++frames;
-            if (pages->AutoPageTurn_InProgress || pages->LoadingNext)
+            if (pages->AutoPageTurn_InProgress || pages->LoadingNext) {
                 EXPECT_FALSE(prev->visible() || next->visible()) << "frame " << frames;
+            }
         }
         EXPECT_EQ(prev->visible(), c.prevVisible);
         EXPECT_EQ(next->visible(), c.nextVisible);
@@ -841,7 +842,7 @@ TEST_F(ClsPagesTest, RequestsOutsideTheRulesChangeNothing) {
         const bool ranOne = c.endsOn != -3;
         EXPECT_EQ(main->CurrentPage, ranOne ? c.endsOn : c.from);  // only the request taken ran
         EXPECT_LE(log.alive, 1);
-        if (!ranOne) EXPECT_EQ(int(log.events.size()), made);
+        if (!ranOne) { EXPECT_EQ(int(log.events.size()), made); }
         expectNoTurnLeft();
     }
 }

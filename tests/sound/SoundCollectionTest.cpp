@@ -108,7 +108,7 @@ TEST_F(SoundCollectionTest, RandomChoicesNeverRepeatTheLastUnlessOnlyTheLastIsAl
     for (size_t i = 0; i < got.size(); ++i) {
         ASSERT_GE(got[i], 0);
         ++seen[size_t(got[i])];
-        if (i > 0) EXPECT_NE(got[i], got[i - 1]) << "choice " << i;
+        if (i > 0) { EXPECT_NE(got[i], got[i - 1]) << "choice " << i; }
     }
     for (int n : seen) EXPECT_GT(n, 0) << "every sound comes up";
 
