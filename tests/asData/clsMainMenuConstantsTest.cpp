@@ -151,9 +151,9 @@ TEST_F(clsMainMenuConstantsTest, HelpSpacingComesFromTheLanguageData) {
         EXPECT_EQ(d.Help_Button->textInfo->letterSpacing, c.spacing);
         if (c.logged) {
             EXPECT_TRUE(tracedWith(c.logged)) << (trace.empty() ? "no log line" : trace.back());
-        }
-        else
+        } else {
             EXPECT_TRUE(trace.empty()) << trace.front();
+        }
         // Only the help label changes.
         EXPECT_EQ(d.Shop_Text->letterSpacing, 1);
         EXPECT_EQ(d.ReadToMe_Button->textInfo->letterSpacing, 1);

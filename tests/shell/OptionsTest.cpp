@@ -208,9 +208,9 @@ TEST_F(Options, BadOrOldFilesLoadTheDefaultsForWhatIsBadAndKeepTheRest) {
         if (c.logPart) { EXPECT_TRUE(logged(c.logPart)) << c.logPart; }
         if (c.rewritten) {
             EXPECT_EQ(readFile(), clsOptions::ToXmlText());
-        }
-        else
+        } else {
             EXPECT_EQ(readFile(), c.file);
+        }
     }
 }
 
