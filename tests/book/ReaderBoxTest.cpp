@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "book/GoldenImage.h"
+#include "support/GoldenImage.h"
 #include "book/ReaderBox.h"
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
@@ -283,7 +283,7 @@ TEST_F(ReaderBoxTest, GoldenParagraphWithLitWord) {
     box->highlightWord(2);
     auto out = pb::BitmapData::create(480, 240, false, 0xFFFFFFFF);
     out->draw(*page);
-    EXPECT_TRUE(bookgolden::matches(*out, "readerbox_paragraph_lit"));
+    EXPECT_TRUE(golden::matches(*out, "book", "readerbox_paragraph_lit"));
     // The text block is centred in the area it was placed in.
     Ink ink = inkOf(*out, {20, 0, 440, 240});
     ASSERT_TRUE(ink.any);

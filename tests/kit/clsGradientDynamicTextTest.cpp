@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "GoldenImage.h"
+#include "support/GoldenImage.h"
 #include "kit/clsGradientDynamicText.h"
 #include "kit/clsSupportRendering.h"
 #include "platform/Sprite.h"
@@ -65,7 +65,7 @@ TEST(clsGradientDynamicTextTest, GoldenPicturesOfSeveralStyles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto text = clsGradientDynamicText::create(nullptr, c.text, c.style, c.wrap);
-        EXPECT_TRUE(golden::matches(*scene(text, c.w, c.h, c.at), c.name));
+        EXPECT_TRUE(golden::matches(*scene(text, c.w, c.h, c.at), "kit", c.name));
     }
 }
 

@@ -1,4 +1,4 @@
-// Compares a rendered picture of the book area with a stored PNG under tests/book/golden/; with PB_UPDATE_GOLDEN=1
+// Compares a rendered picture with a stored PNG under tests/<area>/golden/; with PB_UPDATE_GOLDEN=1
 // the stored picture is written anew instead.
 #pragma once
 #include <gtest/gtest.h>
@@ -9,21 +9,21 @@
 
 #include "platform/BitmapData.h"
 
-namespace bookgolden {
+namespace golden {
 
-inline std::string folder() {
+inline std::string folder(const std::string& area) {
     const char* src = std::getenv("PB_SOURCE_DIR");
     std::filesystem::path root = src ? std::filesystem::path(src) : std::filesystem::path(PB_SOURCE_DATA_DIR) / "..";
-    return (root / "tests" / "book" / "golden").string();
+    return (root / "tests" / area / "golden").string();
 }
 
 /// Same size, and at most 0.5% of the pixels differ by more than 24 in some channel (what a
 /// font-rasteriser update may move); a shifted, resized or recoloured text breaks far more.
-inline ::testing::AssertionResult matches(const pb::BitmapData& actual, const std::string& name) {
-    const std::string path = folder() + "/" + name + ".png";
+inline ::testing::AssertionResult matches(const pb::BitmapData& actual, const std::string& area, const std::string& name) {
+    const std::string path = folder(area) + "/" + name + ".png";
     const char* update = std::getenv("PB_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(folder());
+        std::filesystem::create_directories(folder(area));
         if (!actual.savePng(path)) return ::testing::AssertionFailure() << "cannot write " << path;
         return ::testing::AssertionSuccess() << "rewrote " << path;
     }
@@ -59,4 +59,4 @@ inline ::testing::AssertionResult matches(const pb::BitmapData& actual, const st
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace bookgolden
+}  // namespace golden
