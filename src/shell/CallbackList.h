@@ -8,7 +8,8 @@
 /// Callbacks are compared by a key (usually owner address plus a tag): adding a key already
 /// listed does nothing, removing a key takes out every copy. During a dispatch every entry that
 /// was listed when it began and is not removed before its turn is called exactly once, and an
-/// entry added during the dispatch is called in the same pass.
+/// entry added during the dispatch is called in the same pass unless its key was already called
+/// in it (a callback that takes itself out and puts itself back runs again from the next pass).
 template <typename... Args>
 class CallbackList {
 public:
@@ -37,17 +38,18 @@ public:
 
     /// Calls every entry in list order; `guard` (when set) wraps each call, e.g. to catch and log.
     void dispatch(Args... args, const std::function<void(const std::function<void()>&)>& guard = {}) {
-        // Held, not just remembered by address, so a freed entry's address cannot pass for a new one.
-        std::vector<std::shared_ptr<Entry>> called;
+        // Remembered by key, not by entry: a copy re-added under a key already called waits for
+        // the next pass, else a callback that re-registers itself would keep the pass going.
+        std::vector<const void*> calledKeys;
         for (;;) {
             std::shared_ptr<Entry> next;
             for (auto& e : entries_)
-                if (!e->removed && std::find(called.begin(), called.end(), e) == called.end()) {
+                if (!e->removed && std::find(calledKeys.begin(), calledKeys.end(), e->key) == calledKeys.end()) {
                     next = e;
                     break;
                 }
             if (!next) return;
-            called.push_back(next);
+            calledKeys.push_back(next->key);
             if (guard) guard([&] { next->fn(args...); });
             else next->fn(args...);
         }

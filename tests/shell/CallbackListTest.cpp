@@ -69,6 +69,24 @@ TEST(CallbackList, ChangesDuringDispatch) {
     }
 }
 
+TEST(CallbackList, AnEntryThatRegistersItselfAgainDuringItsCallRunsOncePerPass) {
+    // A page whose frame step stops and starts itself takes its key out and puts it back; the
+    // new copy must wait for the next pass, or the pass never ends.
+    Recorder r;
+    std::function<void()> again = [&] {
+        if (r.log.size() > 20) throw std::runtime_error("the pass does not end");
+        r.list.remove(r.key(0));
+        r.addLogger(0, again);
+    };
+    r.addLogger(0, again);
+    r.addLogger(1);
+    r.addLogger(2, [&] { r.list.remove(r.key(2)); r.addLogger(2); });
+    ASSERT_NO_THROW(r.list.dispatch(1));
+    EXPECT_EQ(r.log, "ABC");
+    ASSERT_NO_THROW(r.list.dispatch(1));
+    EXPECT_EQ(r.log, "ABCBAC") << "re-added entries go to the end of the list";
+}
+
 TEST(CallbackList, GuardWrapsEachCallAndTheRestStillRun) {
     CallbackList<> list;
     int a = 0, b = 0;
