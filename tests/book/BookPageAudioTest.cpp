@@ -75,7 +75,8 @@ struct Sample {
 };
 
 // Where position 0 of a play lies in the recording. A position counts a buffer once it is mixed,
-// which may be before the driver has written it, never after; so the latest origin is the exact one.
+// which may be before the driver has written it, never after; with the file size read before the
+// position, the latest origin is the exact one.
 double originOf(const std::vector<Sample>& samples) {
     double origin = -1e18;
     for (const auto& s : samples) origin = std::max(origin, double(s.written) - s.positionMs * kRate);
@@ -102,9 +103,12 @@ TEST_F(BookPageAudioTest, WordsLightAtTheCuePointsOfWhatIsHeard) {
     main->addEnterFrame(&before, [&](pb::Event&) { before = box.channel() ? box.channel()->positionMs() : -1; });
     auto sampleAfter = [&](pb::Event&) {
         if (!box.channel() || before < 0) return;
+        // The file size first: the mixer may count and write another buffer between the two
+        // reads, and only in this order can that make the sample early instead of late.
+        const int64_t writtenNow = written();
         after = box.channel()->positionMs();
         cueAfter = box.currentWord();
-        play->push_back({written(), after});
+        play->push_back({writtenNow, after});
         // Every word lit so far has had its cue point passed ...
         if (cueAfter > 0 && !(after > cues[size_t(cueAfter - 1)]))
             faults.push_back("cue " + std::to_string(cueAfter - 1) + " taken at " + std::to_string(after));
