@@ -6,7 +6,8 @@
 
 namespace {
 
-// A look with a distinct value in every field, as the constants would build it.
+// A look with a distinct value in every field, as the constants would build it, so that a field
+// the clone leaves out or takes from its neighbour shows.
 clsMsgboxDefaultsPtr filledLook() {
     auto l = std::make_shared<clsMsgboxDefaults>();
     l->ScaleOnAppear_Steps = 6;
@@ -21,33 +22,47 @@ clsMsgboxDefaultsPtr filledLook() {
     l->minimumSize_2Buttons = {350, 100};
     l->margins = {25, 110};
     l->bounds = {800, 600};
-    l->prompt_padding = l->caption1_padding = l->caption2_padding = l->image_padding = {2, 2};
+    l->prompt_padding = {2, 3};
+    l->caption1_padding = {4, 5};
+    l->caption2_padding = {6, 7};
+    l->image_padding = {8, 9};
     auto white = std::make_shared<clsGradient>("linear", std::vector<uint32_t>{0xFFFFFF}, std::vector<double>{1},
                                                std::vector<int>{255}, 90);
     auto font = EmbeddedFont::create("fontKLWComic");
+    const double sizes[] = {40, 40, 46, 47};  // the title and the prompt keep the default look's 40
+    const char* aligns[] = {"Left", "center", "right", "left"};
+    int i = 0;
     for (auto* s : {&l->title, &l->prompt, &l->caption1, &l->caption2}) {
         (*s)->color = white;
         (*s)->font = font;
-        (*s)->fontSize = 40;
-        (*s)->stroke = 3;
-        (*s)->strokeColor = 0x0F6DA3;
-        (*s)->letterSpacing = 2;
-        (*s)->leading = 1;
-        (*s)->alignment = "center";
-        (*s)->bounds = {800, 600};
-        (*s)->offset = {0, 43};
+        (*s)->fontSize = sizes[i];
+        (*s)->stroke = 3 + i;
+        (*s)->strokeColor = 0x0F6DA3 + uint32_t(i);
+        (*s)->strokeAlpha = 0.5 + 0.1 * i;
+        (*s)->letterSpacing = 2 + i;
+        (*s)->leading = 1 + i;
+        (*s)->alignment = aligns[i];
+        (*s)->bounds = {800.0 + i, 600.0 + i};
+        (*s)->offset = {double(i), 43.0 + i};
+        ++i;
     }
     int n = 0;
     for (auto* b : {&l->ok_Settings, &l->continue_Settings, &l->yes_Settings, &l->no_Settings, &l->cancel_Settings}) {
         (*b)->textInfo->color = white;
         (*b)->textInfo->font = font;
-        (*b)->textInfo->fontSize = 36;
-        (*b)->textInfo->bounds = {45, 10};
-        (*b)->hitAreaRect = {0, double(++n), 0, 0};
+        (*b)->textInfo->fontSize = n == 0 ? 36 : 30 + n;
+        (*b)->textInfo->stroke = n;
+        (*b)->textInfo->offset = {double(n), 4.0 + n};
+        (*b)->textInfo->bounds = {45.0 + n, 10};
+        ++n;
+        (*b)->hitAreaRect = {double(n), double(n + 1), double(n + 2), double(n + 3)};
     }
-    l->ok_bitmapData_s = pb::BitmapData::create(2, 2);
-    l->cancel_bitmapData_h = pb::BitmapData::create(2, 2);
+    for (auto* img : {&l->ok_bitmapData_s, &l->ok_bitmapData_h, &l->continue_bitmapData_s, &l->continue_bitmapData_h,
+                      &l->yes_bitmapData_s, &l->yes_bitmapData_h, &l->no_bitmapData_s, &l->no_bitmapData_h,
+                      &l->cancel_bitmapData_s, &l->cancel_bitmapData_h})
+        *img = pb::BitmapData::create(2, 2);
     l->ok_location = {0, -20};
+    l->continue_location = {5, -21};
     l->yes_location = {-110, -20};
     l->no_location = {110, -20};
     l->cancel_location = {0, 42};
@@ -96,18 +111,25 @@ TEST(clsMsgboxDefaultsTest, ACloneCopiesEveryValueIntoRecordsOfItsOwnAndSharesTh
     EXPECT_EQ(c->contentY, 10);
     EXPECT_EQ(c->backgroundAlpha, 0.25);
     EXPECT_EQ(c->extraBottomPadding, 3);
-    EXPECT_EQ(c->location, src->location);
-    EXPECT_EQ(c->image_offset, src->image_offset);
-    EXPECT_EQ(c->minimumSize_1Button, src->minimumSize_1Button);
-    EXPECT_EQ(c->minimumSize_2Buttons, src->minimumSize_2Buttons);
-    EXPECT_EQ(c->margins, src->margins);
-    EXPECT_EQ(c->bounds, src->bounds);
-    EXPECT_EQ(c->prompt_padding, src->prompt_padding);
-    EXPECT_EQ(c->image_padding, src->image_padding);
-    EXPECT_EQ(c->ok_location, src->ok_location);
-    EXPECT_EQ(c->yes_location, src->yes_location);
-    EXPECT_EQ(c->no_location, src->no_location);
-    EXPECT_EQ(c->cancel_location, src->cancel_location);
+    const std::pair<const char*, pb::Point clsMsgboxDefaults::*> points[] = {
+        {"location", &clsMsgboxDefaults::location},
+        {"image_offset", &clsMsgboxDefaults::image_offset},
+        {"ok_location", &clsMsgboxDefaults::ok_location},
+        {"continue_location", &clsMsgboxDefaults::continue_location},
+        {"yes_location", &clsMsgboxDefaults::yes_location},
+        {"no_location", &clsMsgboxDefaults::no_location},
+        {"cancel_location", &clsMsgboxDefaults::cancel_location}};
+    for (auto& [name, field] : points) EXPECT_EQ((*c).*field, (*src).*field) << name;
+    const std::pair<const char*, clsSize clsMsgboxDefaults::*> sizes[] = {
+        {"minimumSize_1Button", &clsMsgboxDefaults::minimumSize_1Button},
+        {"minimumSize_2Buttons", &clsMsgboxDefaults::minimumSize_2Buttons},
+        {"margins", &clsMsgboxDefaults::margins},
+        {"bounds", &clsMsgboxDefaults::bounds},
+        {"prompt_padding", &clsMsgboxDefaults::prompt_padding},
+        {"caption1_padding", &clsMsgboxDefaults::caption1_padding},
+        {"caption2_padding", &clsMsgboxDefaults::caption2_padding},
+        {"image_padding", &clsMsgboxDefaults::image_padding}};
+    for (auto& [name, field] : sizes) EXPECT_EQ((*c).*field, (*src).*field) << name;
 
     const std::pair<clsTextDataPtr, clsTextDataPtr> styles[] = {
         {src->title, c->title}, {src->prompt, c->prompt}, {src->caption1, c->caption1}, {src->caption2, c->caption2}};
@@ -127,9 +149,22 @@ TEST(clsMsgboxDefaultsTest, ACloneCopiesEveryValueIntoRecordsOfItsOwnAndSharesTh
         expectSameStyleValues(*s->textInfo, *d->textInfo);
         EXPECT_EQ(s->hitAreaRect, d->hitAreaRect);
     }
-    EXPECT_EQ(c->image_data, src->image_data);
-    EXPECT_EQ(c->ok_bitmapData_s, src->ok_bitmapData_s);
-    EXPECT_EQ(c->cancel_bitmapData_h, src->cancel_bitmapData_h);
+    const std::pair<const char*, pb::BitmapDataPtr clsMsgboxDefaults::*> images[] = {
+        {"image_data", &clsMsgboxDefaults::image_data},
+        {"ok_bitmapData_s", &clsMsgboxDefaults::ok_bitmapData_s},
+        {"ok_bitmapData_h", &clsMsgboxDefaults::ok_bitmapData_h},
+        {"continue_bitmapData_s", &clsMsgboxDefaults::continue_bitmapData_s},
+        {"continue_bitmapData_h", &clsMsgboxDefaults::continue_bitmapData_h},
+        {"yes_bitmapData_s", &clsMsgboxDefaults::yes_bitmapData_s},
+        {"yes_bitmapData_h", &clsMsgboxDefaults::yes_bitmapData_h},
+        {"no_bitmapData_s", &clsMsgboxDefaults::no_bitmapData_s},
+        {"no_bitmapData_h", &clsMsgboxDefaults::no_bitmapData_h},
+        {"cancel_bitmapData_s", &clsMsgboxDefaults::cancel_bitmapData_s},
+        {"cancel_bitmapData_h", &clsMsgboxDefaults::cancel_bitmapData_h}};
+    for (auto& [name, field] : images) {
+        ASSERT_TRUE((*src).*field) << name;
+        EXPECT_EQ((*c).*field, (*src).*field) << name << " is shared";
+    }
     EXPECT_EQ(c->displayOrder, src->displayOrder);
 }
 
