@@ -112,6 +112,8 @@ Fonts::~Fonts() {
 const Typeface& Fonts::lookup(const std::string& name) const {
     for (const Typeface& t : table_)
         if (t.name == name) return t;
+    // No name asks for the fallback itself (it is the face named ""): nothing unknown to report.
+    if (name.empty()) return fallback();
     if (reportedUnknown_.insert(name).second)
         trace("Fonts: unknown typeface '" + name + "', using " + fallback().family);
     return fallback();

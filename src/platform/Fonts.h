@@ -43,7 +43,8 @@ public:
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
-    /// The face a typeface name stands for; an unknown name gives the fallback (traced once per name).
+    /// The face a typeface name stands for; an empty name gives the fallback, and so does an
+    /// unknown name (traced once per name).
     const Typeface& lookup(const std::string& name) const;
     /// A new pango description of the format's face, weight, style and pixel size.
     PangoFontDescription* describe(const TextFormat& format) const;
