@@ -1,0 +1,493 @@
+// The app end to end on the sample data, headless: start-up, splash, the main-menu slot, the first
+// page and its narration, turns by the arrows and the back key's exit prompt. Every step is checked
+// on its screenshot read back from the PNG file, and the whole run must log no failure line.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "book/ReaderBox.h"
+#include "book/ZND_BookPage.h"
+#include "book/clsPageTurn.h"
+#include "kit/clsGradientDynamicText.h"
+#include "kit/clsMsgBox.h"
+#include "kit/clsStandardButton.h"
+#include "platform/AudioDevice.h"
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
+#include "platform/Files.h"
+#include "platform/FrameQueue.h"
+#include "platform/HeadlessHost.h"
+#include "shell/GlobalData.h"
+#include "shell/ShellFixture.h"
+#include "shell/clsMain.h"
+#include "shell/clsPages.h"
+#include "shell/clsSplashScreens.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Words the app's own failure lines use ("Sound 'X' not found!", "Failed to save file",
+// "EnterFrameCallbacks error:", "Page 'X' ... cannot be shown.", "could not be loaded", "missing",
+// "unknown typeface", "refused entry", "invalid UTF-8"), matched without regard to case.
+const char* const kFailureWords[] = {"not found", "failed", "error", "cannot", "could not",
+                                     "missing", "unknown", "refused", "invalid"};
+// The one failure-worded line a first run is meant to log: there are no saved options yet, so
+// their load reports the missing file and the defaults are written.
+const char* const kFirstRunLines[] = {"Failed to load file 'Options.xml'. The file does not exist."};
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool isFailureLine(const std::string& line) {
+    for (const char* expected : kFirstRunLines)
+        if (line == expected) return false;
+    const std::string l = lower(line);
+    for (const char* word : kFailureWords)
+        if (l.find(word) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<std::string> failureLines(const std::vector<std::string>& log) {
+    std::vector<std::string> found;
+    for (const auto& line : log)
+        if (isFailureLine(line)) found.push_back(line);
+    return found;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += "  " + l + "\n";
+    return out;
+}
+
+uint32_t rgb(uint32_t argb) { return argb & 0xFFFFFF; }
+int channel(uint32_t c, int shift) { return int((c >> shift) & 0xFF); }
+// Every channel within `tolerance`.
+bool close(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(channel(a, shift) - channel(b, shift)) > tolerance) return false;
+    return true;
+}
+bool isBlack(uint32_t c) { return close(rgb(c), 0, 4); }
+
+// Pixels of `shot` inside `r` (stage units are screen pixels here) for which `test` holds.
+struct Found {
+    int count = 0;
+    int minX = 1 << 30, maxX = -1;
+};
+Found findPixels(const pb::BitmapData& shot, const pb::Rect& r, const std::function<bool(uint32_t)>& test) {
+    Found f;
+    const int x0 = std::max(0, int(r.x)), x1 = std::min(shot.width(), int(r.x + r.width));
+    const int y0 = std::max(0, int(r.y)), y1 = std::min(shot.height(), int(r.y + r.height));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (test(shot.getPixel32(x, y))) {
+                ++f.count;
+                f.minX = std::min(f.minX, x);
+                f.maxX = std::max(f.maxX, x);
+            }
+    return f;
+}
+
+// How many of the (nearly) opaque pixels of `picture`, shown unscaled by `shown` over black, appear
+// on the screenshot (within a small tolerance), out of how many were compared (a grid every
+// `gridStep` pixels).
+std::pair<int, int> matchPicture(const pb::BitmapData& shot, const pb::Bitmap& shown, const pb::BitmapData& picture,
+                                 int gridStep = 7) {
+    int matched = 0, compared = 0;
+    for (int y = 0; y < picture.height(); y += gridStep)
+        for (int x = 0; x < picture.width(); x += gridStep) {
+            const uint32_t want = picture.getPixel32(x, y);
+            if ((want >> 24) < 0xF0) continue;
+            const pb::Point at = shown.localToGlobal({x + 0.5, y + 0.5});
+            if (at.x < 0 || at.y < 0 || at.x >= shot.width() || at.y >= shot.height()) continue;
+            ++compared;
+            if (close(rgb(shot.getPixel32(int(at.x), int(at.y))), rgb(pb::BitmapData::premultiply(want)), 3)) ++matched;
+        }
+    return {matched, compared};
+}
+
+// Sets an environment variable for the test's life and puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class EndToEndTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        // App storage through the variable the app reads, so nothing reaches the real user folder.
+        pb::Files::setStorageFolder("");
+        storageEnv_.emplace("PB_STORAGE_DIR", storage.string());
+        if (!std::getenv("SDL_AUDIODRIVER")) audioEnv_.emplace("SDL_AUDIODRIVER", "dummy");
+        shots = fs::temp_directory_path() / ("pb-e2e-shots-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(shots);
+        pb::AudioDevice::shutdown();
+        pb::FrameQueue::main().drain();
+        GlobalData::Reset();
+    }
+    void TearDown() override {
+        if (main) {
+            if (auto parent = main->parent()) parent->removeChild(main.get());
+            main.reset();
+        }
+        GlobalData::Reset();
+        pb::AudioDevice::shutdown();
+        pb::FrameQueue::main().drain();
+        fs::remove_all(shots);
+        storageEnv_.reset();
+        audioEnv_.reset();
+        ShellFixture::TearDown();
+    }
+
+    // The app as its entry point starts it: the resource load and no main-menu class yet.
+    void startApp() {
+        clsMain::Services services;
+        services.loadResources = [](const std::string& language, std::function<void()> done) {
+            GlobalData::Init(language, std::move(done));
+        };
+        main = clsMain::create(host.stage(), std::move(services));
+    }
+    template <class Fn>
+    bool stepUntil(Fn done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) host.step();
+        return done();
+    }
+    // The narration plays on the real (dummy) audio device, whose position moves in wall time:
+    // frames are stepped at their own pace here so app time and the recording stay together.
+    template <class Fn>
+    bool stepInRealTimeUntil(Fn done, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            host.step();
+            std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / host.stage().frameRate()));
+        }
+        return done();
+    }
+    // Writes the screenshot of this moment as a PNG file and reads the file back.
+    pb::BitmapDataPtr shot(const std::string& name) {
+        const fs::path path = shots / (name + ".png");
+        EXPECT_TRUE(host.saveScreenshot(path.string())) << name;
+        auto picture = pb::BitmapData::load(path.string());
+        EXPECT_TRUE(picture) << path << " could not be read back";
+        if (picture) {
+            EXPECT_EQ(picture->width(), 1024);
+            EXPECT_EQ(picture->height(), 768);
+        }
+        return picture;
+    }
+    void tap(const pb::DisplayObjectPtr& object) {
+        ASSERT_TRUE(object);
+        const pb::Rect r = object->getBounds(&host.stage());
+        host.press(r.x + r.width / 2, r.y + r.height / 2);
+        host.release(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    clsPages& pages() { return *main->cPages; }
+    ZND_BookPage* shown() { return pages().CurrentPage.get(); }
+    static pb::BitmapDataPtr dataPicture(const std::string& relative) {
+        return pb::BitmapData::load(pb::Files::appFolder() + "/" + relative);
+    }
+    // The page's text backdrop (the shared "Textbox" picture) shows on the screenshot.
+    void expectBackdrop(const pb::BitmapData& screen, ZND_BookPage& page) {
+        ASSERT_TRUE(page.textbox_mc);
+        ASSERT_EQ(page.textbox_mc->numChildren(), 1);
+        auto backdrop = std::dynamic_pointer_cast<pb::Bitmap>(page.textbox_mc->getChildAt(0));
+        ASSERT_TRUE(backdrop);
+        auto file = dataPicture("images/pages/Textbox.png");
+        ASSERT_TRUE(file);
+        const auto [matched, compared] = matchPicture(screen, *backdrop, *file);
+        ASSERT_GT(compared, 500);
+        // The narration text covers part of it.
+        EXPECT_GT(matched, compared * 7 / 10) << matched << " of " << compared << " backdrop pixels";
+    }
+    // The arrow's picture shows on the screenshot (fully faded in).
+    void expectArrow(const pb::BitmapData& screen, const clsStandardButton& arrow) {
+        ASSERT_TRUE(arrow.visible());
+        ASSERT_EQ(arrow.alpha(), 1);
+        ASSERT_TRUE(arrow.Image_s && arrow.Image_s->visible());
+        const auto [matched, compared] = matchPicture(screen, *arrow.Image_s, *arrow.Image_s->bitmapData(), 3);
+        ASSERT_GT(compared, 100);
+        EXPECT_GT(matched, compared * 95 / 100) << arrow.name() << ": " << matched << " of " << compared;
+    }
+
+    pb::HeadlessHost host{1024, 768};  // screen pixels are stage units
+    std::shared_ptr<clsMain> main;
+    fs::path shots;
+
+private:
+    std::optional<ScopedEnv> storageEnv_, audioEnv_;
+};
+
+}  // namespace
+
+TEST_F(EndToEndTest, TheSampleBookFromStartToTheClosePrompt) {
+    // Start: the loading text in grey on black.
+    startApp();
+    host.step();
+    ASSERT_TRUE(main->loader_mc);
+    {
+        auto screen = shot("01-start");
+        ASSERT_TRUE(screen);
+        const pb::Rect text = main->loader_mc->getBounds(&host.stage());
+        EXPECT_GT(findPixels(*screen, text, [](uint32_t c) { return close(rgb(c), 0x808080, 6); }).count, 40);
+        EXPECT_TRUE(isBlack(screen->getPixel32(10, 10)));
+    }
+
+    // Splash: the maker's picture, faded in, over the whole screen.
+    ASSERT_TRUE(stepUntil([&] { return main->cSplashScreens && main->cSplashScreens->Splash &&
+                                       main->cSplashScreens->Splash->numChildren() > 0 &&
+                                       main->cSplashScreens->alpha() >= 1; },
+                          600))
+        << "the splash did not show";
+    {
+        auto screen = shot("02-splash");
+        auto splash = dataPicture("images/kestrowdigital_splash.png");
+        ASSERT_TRUE(screen && splash);
+        int mismatched = 0, compared = 0;
+        for (int y = 8; y < 768; y += 40)
+            for (int x = 8; x < 1024; x += 40, ++compared)
+                if (!close(rgb(screen->getPixel32(x, y)), rgb(splash->getPixel32(x - clsMain::APP_X, y)), 3)) ++mismatched;
+        EXPECT_EQ(mismatched, 0) << "of " << compared << " splash pixels";
+    }
+
+    // The main-menu slot: the splash hands over, the black cover fades out, and with no main-menu
+    // class in this build the slot stays empty, without arrows.
+    ASSERT_TRUE(stepUntil([&] { return !main->cSplashScreens && !main->bmBlack; }, 600)) << "stuck on the splash";
+    EXPECT_EQ(main->CurrentPage, -1);
+    EXPECT_FALSE(main->cMainMenu);
+    EXPECT_EQ(main->PageObjects->numChildren(), 0);
+    EXPECT_FALSE(pages().PageTurnArrowNext->visible());
+    EXPECT_FALSE(pages().PageTurnArrowPrev->visible());
+    {
+        auto screen = shot("03-menu-slot");
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(findPixels(*screen, {0, 0, 1024, 768}, [](uint32_t c) { return !isBlack(c); }).count, 0)
+            << "something of the splash or the cover is left";
+    }
+
+    // NextPage(0): the first page has nothing to load, so its turn starts at once; mid-turn the
+    // overlay shows part of the new page over the empty slot.
+    main->NextPage(0);
+    ASSERT_TRUE(pages().PageTurnNext);
+    ASSERT_EQ(pages().AutoPageTurn_InProgress, pages().PageTurnNext);
+    host.step(12);  // 12 of the turn's 25 drawn frames
+    EXPECT_NEAR(pages().PageTurnNext->percentage, 0.48, 1e-9);
+    {
+        auto screen = shot("04-turn-to-page0");
+        ASSERT_TRUE(screen);
+        EXPECT_GT(findPixels(*screen, {512, 384, 512, 384}, [](uint32_t c) { return !isBlack(c); }).count, 2000)
+            << "no overlay drawn";
+        EXPECT_EQ(findPixels(*screen, {0, 0, 400, 768}, [](uint32_t c) { return !isBlack(c); }).count, 0)
+            << "the leaf has not reached the left side yet";
+    }
+    ASSERT_TRUE(stepUntil([&] { return !pages().AutoPageTurn_InProgress; }, 20));
+
+    // Page 0 shown, its narration not begun: the backdrop and the dark text, nothing lit yet.
+    ASSERT_EQ(main->CurrentPage, 0);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->pageName, "Page01");
+    EXPECT_EQ(shown()->step, BookPage::STEP_WAIT_START);
+    ASSERT_EQ(shown()->readers.size(), 1u);
+    auto box = shown()->readers[0];
+    const uint32_t lit = shown()->highlightFontColor;
+    ASSERT_NE(lit, 0u);
+    const pb::Rect textArea = box->getBounds(&host.stage());
+    auto isLit = [lit](uint32_t c) { return close(rgb(c), lit, 10); };
+    {
+        auto screen = shot("05-page0");
+        ASSERT_TRUE(screen);
+        expectBackdrop(*screen, *shown());
+        EXPECT_GT(findPixels(*screen, textArea, [](uint32_t c) { return close(rgb(c), 0, 40); }).count, 2000)
+            << "no narration text";
+        EXPECT_EQ(findPixels(*screen, textArea, isLit).count, 0);
+    }
+
+    // Narration: a word lights (the first, unless a slow machine passed its cue point within one
+    // frame), then the next, each in the highlight colour.
+    ASSERT_TRUE(stepInRealTimeUntil([&] { return box->highlitedWord() >= 0; }, 5)) << "no word was lit";
+    const int firstLit = box->highlitedWord();
+    EXPECT_LE(firstLit, 1);
+    Found first;
+    {
+        auto screen = shot("06-word-lit");
+        ASSERT_TRUE(screen);
+        first = findPixels(*screen, textArea, isLit);
+        EXPECT_GT(first.count, 30) << "the lit word is not in its colour";
+    }
+    ASSERT_TRUE(stepInRealTimeUntil([&] { return box->highlitedWord() > firstLit; }, 5)) << "the narration did not go on";
+    {
+        auto screen = shot("07-next-word-lit");
+        ASSERT_TRUE(screen);
+        const Found second = findPixels(*screen, textArea, isLit);
+        EXPECT_GT(second.count, 30);
+        EXPECT_GT(second.maxX, first.maxX + 10) << "the light did not move on to the next word";
+    }
+
+    // The next arrow, faded in, is tapped: the turn to page 1 runs over a still picture of page 0.
+    auto next = pages().PageTurnArrowNext;
+    ASSERT_TRUE(stepUntil([&] { return next->alpha() >= 1; }, 60));
+    EXPECT_FALSE(pages().PageTurnArrowPrev->visible());
+    {
+        auto screen = shot("08-next-arrow");
+        ASSERT_TRUE(screen);
+        expectArrow(*screen, *next);
+    }
+    tap(next);
+    ASSERT_TRUE(pages().PageTurnNext) << "the arrow's tap did not start a turn";
+    ASSERT_TRUE(stepUntil([&] { return pages().PageTurnNext && pages().PageTurnNext->percentage >= 0.5; }, 30));
+    {
+        auto screen = shot("09-turn-to-page1");
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(pages().transitionPicture());
+        const auto& still = *pages().transitionPicture()->bitmapData();
+        // Left of the leaf the page left is seen as it was; over the right half the overlay differs.
+        int same = 0, differ = 0, left = 0, right = 0;
+        for (int y = 4; y < 768; y += 16)
+            for (int x = 4; x < 1024; x += 16) {
+                const bool match = close(rgb(screen->getPixel32(x, y)), rgb(still.getPixel32(x - clsMain::APP_X, y)), 3);
+                if (x < 300) ++left, same += match;
+                else if (x >= 700) ++right, differ += !match;
+            }
+        EXPECT_EQ(same, left) << "the page left is not under the turn";
+        EXPECT_GT(differ, right / 3) << "the overlay is not drawn over the right half";
+    }
+    ASSERT_TRUE(stepUntil([&] { return !pages().AutoPageTurn_InProgress; }, 30));
+    ASSERT_EQ(main->CurrentPage, 1);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->pageName, "Page02");
+    EXPECT_EQ(shown()->readers.size(), 2u);
+    // Page 1's upper text box, which page 0 does not have (its fill over the black art area).
+    const uint32_t upperBox = 0xEBE2CE;
+    {
+        auto screen = shot("10-page1");
+        ASSERT_TRUE(screen);
+        expectBackdrop(*screen, *shown());
+        EXPECT_TRUE(close(rgb(screen->getPixel32(160, 89)), upperBox, 3)) << std::hex << screen->getPixel32(160, 89);
+    }
+
+    // The back arrow, faded in, is tapped: the turn back shows page 0 again.
+    auto prev = pages().PageTurnArrowPrev;
+    ASSERT_TRUE(stepUntil([&] { return prev->visible() && prev->alpha() >= 1; }, 60));
+    {
+        auto screen = shot("11-back-arrow");
+        ASSERT_TRUE(screen);
+        expectArrow(*screen, *prev);
+        expectArrow(*screen, *pages().PageTurnArrowNext);
+    }
+    tap(prev);
+    ASSERT_TRUE(pages().PageTurnPrev) << "the back arrow's tap did not start a turn";
+    EXPECT_EQ(pages().PageTurnPrev->flipDirection, -1);
+    ASSERT_TRUE(stepUntil([&] { return !pages().AutoPageTurn_InProgress; }, 30));
+    ASSERT_EQ(main->CurrentPage, 0);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->pageName, "Page01");
+    pb::BitmapDataPtr backOnPage0 = shot("12-page0-again");
+    ASSERT_TRUE(backOnPage0);
+    expectBackdrop(*backOnPage0, *shown());
+    EXPECT_TRUE(isBlack(backOnPage0->getPixel32(160, 89))) << "page 1's upper box is left";
+
+    // The back key: the "Close?" prompt over the dimmed page, the app paused and still running.
+    EXPECT_FALSE(host.key(pb::KeyboardEvent::BACK)) << "the back key must not leave the app by itself";
+    ASSERT_FALSE(main->Modal.empty());
+    auto prompt = std::dynamic_pointer_cast<clsMsgBox>(main->Modal.back());
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->Msgbox_Id, "Close_App");
+    EXPECT_EQ(prompt->title()->text(), "Close?");
+    EXPECT_TRUE(main->Paused);
+    EXPECT_FALSE(host.stage().exitRequested());
+    host.step(12);  // the box's pop-in
+    {
+        auto screen = shot("13-close-prompt");
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(prompt->background());
+        const auto [matched, compared] = matchPicture(*screen, *prompt->background(), *prompt->background()->bitmapData());
+        ASSERT_GT(compared, 500);
+        EXPECT_GT(matched, compared * 6 / 10) << "the prompt's panel: " << matched << " of " << compared;
+        // Outside the box the backdrop dims the page.
+        const uint32_t before = backOnPage0->getPixel32(170, 740), now = screen->getPixel32(170, 740);
+        for (int shift : {0, 8, 16}) EXPECT_LT(channel(now, shift) + 20, channel(before, shift)) << std::hex << before << " " << now;
+    }
+
+    // Nothing failed along the way, and the saved reading position went to the storage folder
+    // the variable names.
+    EXPECT_TRUE(failureLines(trace).empty()) << "failure lines in the log:\n" << joined(failureLines(trace));
+    EXPECT_TRUE(fs::exists(storage / "Options.xml"));
+}
+
+TEST_F(EndToEndTest, FailureLinesAreTheAppsOwnFailureTextsAndABadStepShowsUp) {
+    struct Line {
+        const char* text;
+        bool failure;
+    };
+    const Line lines[] = {
+        {"Start-up: options loaded", false},
+        {"Resources: 27 of 27 bitmaps and icons loaded", false},
+        {"Mobile App Ads not supported in simulator, or this device.", false},  // a platform notice
+        {"Failed to load file 'Options.xml'. The file does not exist.", false},  // the first run
+        {"Failed to load file 'Options.xml'. The file could not be read.", true},
+        {"Failed to save file 'Options.xml'. The file could not be written; the previous file is kept.", true},
+        {"Sound 'PageFlip_Next' not found!", true},
+        {"Page 'WhackaRaddish' has no page class and no scene; it cannot be shown.", true},
+        {"Splash picture '_data/images/x.png' could not be loaded; going on without it", true},
+        {"EnterFrameCallbacks error:boom", true},
+        {"Uncaught error in clsMain.MOUSE_UP: boom", true},
+        {"Resources: 26 of 27 bitmaps and icons loaded; missing Textbox", true},
+        {"Fonts: unknown typeface 'fontGone', using DejaVu Sans", true},
+        {"Zip: refused entry '../x': path leaves its folder", true},
+        {"TextField: invalid UTF-8 in text, bad bytes replaced", true},
+    };
+    for (const Line& l : lines) EXPECT_EQ(isFailureLine(l.text), l.failure) << l.text;
+
+    // Deliberate bad steps in a started app: each one's log line is caught.
+    startApp();
+    ASSERT_TRUE(stepUntil([&] { return bool(main->gc); }, 600)) << "the app did not start";
+    ASSERT_TRUE(failureLines(trace).empty()) << joined(failureLines(trace));
+    struct BadStep {
+        const char* what;
+        std::function<void()> run;
+        const char* logged;
+    };
+    const BadStep steps[] = {
+        {"a sound the collection does not have", [] { GlobalData::playSound("NoSuchSound"); },
+         "Sound 'NoSuchSound' not found!"},
+        {"a page-order entry with no page yet", [&] { main->NextPage(3); },
+         "Page 'WhackaRaddish' has no page class and no scene; it cannot be shown."},
+    };
+    for (const BadStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        trace.clear();
+        step.run();
+        host.step();
+        const auto found = failureLines(trace);
+        EXPECT_NE(std::find(found.begin(), found.end(), step.logged), found.end()) << "caught:\n" << joined(found);
+    }
+}
