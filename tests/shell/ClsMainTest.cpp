@@ -222,7 +222,7 @@ TEST_F(ClsMainTest, PressAndReleaseListsAreUnguardedAndTrackTheButton) {
     auto main = startApp(host);
     main->gc->debug_Enabled = false;  // the pointer lists are unguarded in either mode
     std::string log;
-    int a, b, c;
+    int a, b, c, d;
     bool fail = true;
     main->addStageMouseDown(&a, [&](pb::MouseEvent& e) {
         log += main->IsMouseDown ? "a" : "?";
@@ -230,27 +230,33 @@ TEST_F(ClsMainTest, PressAndReleaseListsAreUnguardedAndTrackTheButton) {
         if (fail) throw std::runtime_error("press failed");
     });
     main->addStageMouseDown(&b, [&](pb::MouseEvent&) { log += "b"; });
-    main->addStageMouseUp(&c, [&](pb::MouseEvent&) { log += main->IsMouseDown ? "?" : "c"; });
+    main->addStageMouseUp(&c, [&](pb::MouseEvent&) {
+        log += main->IsMouseDown ? "?" : "c";
+        if (fail) throw std::runtime_error("release failed");
+    });
+    main->addStageMouseUp(&d, [&](pb::MouseEvent&) { log += "d"; });
 
     host.press(kX, kY);
     EXPECT_EQ(log, "a");  // b misses this press
     EXPECT_TRUE(traced("Uncaught error in clsMain.MOUSE_DOWN: press failed"));
     EXPECT_FALSE(traced("EnterFrameCallbacks error:press failed"));
     host.release(kX, kY);
-    EXPECT_EQ(log, "ac");
+    EXPECT_EQ(log, "ac");  // d misses this release
+    EXPECT_TRUE(traced("Uncaught error in clsMain.MOUSE_UP: release failed"));
     EXPECT_FALSE(main->IsMouseDown);
 
     fail = false;
     host.press(kX, kY);
     host.release(kX, kY);
-    EXPECT_EQ(log, "acabc");
+    EXPECT_EQ(log, "acabcd");
 
     main->removeStageMouseDown(&a);
     main->removeStageMouseDown(&b);
     main->removeStageMouseUp(&c);
+    main->removeStageMouseUp(&d);
     host.press(kX, kY);
     host.release(kX, kY);
-    EXPECT_EQ(log, "acabc");
+    EXPECT_EQ(log, "acabcd");
 }
 
 TEST_F(ClsMainTest, OptionsChangedErrorsAreAlwaysGuarded) {
