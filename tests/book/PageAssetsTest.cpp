@@ -1,9 +1,14 @@
 // The page base's asset side: the picture queue with its shared folder, the page music, and spoken
 // word taps (keys, substitutions, the silent word, lighting, which taps count), headless with sound
 // off on the shipped sample data.
+#include <filesystem>
+#include <set>
+
 #include "book/BookPageFixture.h"
 #include "book/BookPageStoryPage.h"
+#include "kit/Utils.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Sprite.h"
 
 namespace {
@@ -236,4 +241,40 @@ TEST_F(PageAssetsTest, ABadCuePointCountsAsZeroWithALogLine) {
     EXPECT_EQ(page->readers[0]->cues, (std::vector<int>{100, 0, 300}));
     EXPECT_TRUE(traced("Page 'Page01': cue point 'x2' is not a number; 0 is used."));
     page->Destroy();
+}
+
+// The shipped story: every word of the three pages has its sound file but the one left silent on
+// purpose, and the substitution table is used by at least one word whose file is there.
+TEST_F(PageAssetsTest, ShippedWordsHaveTheirSoundsButTheOneLeftOut) {
+    auto exists = [&](const std::string& key) {
+        const Utils::Location where = Utils::locate(wordFile(key));
+        auto root = where.source == pb::LoaderQueue::Source::App ? pb::Files::Root::App : pb::Files::Root::Storage;
+        auto path = pb::Files::resolve(root, where.path);
+        return path && std::filesystem::is_regular_file(*path);
+    };
+    ASSERT_FALSE(GlobalData::substitutions.empty());
+    std::set<std::string> missing;
+    int words = 0, cued = 0, substituted = 0;
+    for (const SamplePage& sample : kSamplePages) {
+        SCOPED_TRACE(sample.name);
+        auto page = ZND_BookPage::create<StoryPage>(sample);
+        ASSERT_EQ(int(page->readers.size()), sample.boxes);
+        for (int t = 0; t < sample.boxes; ++t) cued += int(cuesOf(sample.name, t).size()) - 1;
+        for (const auto& box : page->readers) {
+            for (int i = 0; !box->getWord(i).empty(); ++i) {
+                const std::string shown = box->getWord(i);
+                const std::string key = ZND_BookPage::wordKey(shown);
+                ++words;
+                if (GlobalData::substitutions.count(shown)) {
+                    ++substituted;
+                    EXPECT_TRUE(exists(key)) << shown << " -> " << key;
+                }
+                if (!exists(key)) missing.insert(key);
+            }
+        }
+        page->Destroy();
+    }
+    EXPECT_EQ(words, cued) << "every word was looked at";
+    EXPECT_EQ(missing, std::set<std::string>{"SHINY"});
+    EXPECT_GE(substituted, 1);
 }
