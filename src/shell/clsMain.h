@@ -146,7 +146,8 @@ public:
     // The four callback lists. Keys identify callbacks (owner address plus a tag): adding a key
     // already listed does nothing, removing takes out every copy; all may be called from inside
     // a dispatch. Every entry listed when a dispatch begins and not removed before its turn is
-    // called once; one added during the dispatch is called in the same pass.
+    // called once; one added during the dispatch is called in the same pass unless its key was
+    // already called in it.
     using FrameCallback = std::function<void(pb::Event&)>;
     using MouseCallback = std::function<void(pb::MouseEvent&)>;
     using OptionsCallback = std::function<void()>;
