@@ -88,8 +88,9 @@ struct SilentPage : TestPage {
     SilentPage() : TestPage("TestSilent", kRed, false) {}
     void AssetsLoaded() override {}
 };
+// Not counted among the pages alive: it never finishes being made.
 struct ThrowingPage : TestPage {
-    ThrowingPage() : TestPage("TestThrows", kRed, true) { throw std::runtime_error("no scene today"); }
+    ThrowingPage() : TestPage("TestThrows", kRed, true, false) { throw std::runtime_error("no scene today"); }
 };
 
 class ClsPagesTest : public ShellFixture {
@@ -844,5 +845,52 @@ TEST_F(ClsPagesTest, RequestsOutsideTheRulesChangeNothing) {
         EXPECT_LE(log.alive, 1);
         if (!ranOne) { EXPECT_EQ(int(log.events.size()), made); }
         expectNoTurnLeft();
+    }
+}
+
+// A page that cannot be made, by name or because its constructor throws, ends a turn either way on
+// the main menu instead of leaving the book stuck, and the book can be opened again afterwards.
+TEST_F(ClsPagesTest, APageThatCannotBeMadeEndsATurnEitherWayOnTheMenu) {
+    struct Case {
+        const char* page;
+        const char* made;  // the line that says why
+        bool forward;
+    };
+    const Case cases[] = {
+        {"NoSuchPage", "Page 'NoSuchPage' has no page class and no scene; it cannot be shown.", true},
+        {"NoSuchPage", "Page 'NoSuchPage' has no page class and no scene; it cannot be shown.", false},
+        {"TestThrows", "Page 'TestThrows' could not be made: no scene today", true},
+        {"TestThrows", "Page 'TestThrows' could not be made: no scene today", false},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + (c.forward ? " forward" : " backward"));
+        if (main->CurrentPage != -1) main->PrevPage(-1);
+        settle();
+        ASSERT_EQ(main->CurrentPage, -1);
+        pages->InteractivePageOrder = {"TestA", c.page, "TestC"};
+        main->NextPage(c.forward ? 0 : 2);
+        settle();
+        ASSERT_EQ(main->CurrentPage, c.forward ? 0 : 2);
+        trace.clear();
+
+        if (c.forward) main->NextPage(1);
+        else main->PrevPage(1);
+        EXPECT_TRUE(traced(c.made));
+        EXPECT_TRUE(traced("Page 1 cannot be made; the book returns to the main menu."));
+        EXPECT_FALSE(pages->LoadingNext);
+        EXPECT_FALSE(pages->LoadingPrev);
+        settle();
+        EXPECT_EQ(main->CurrentPage, -1);
+        ASSERT_TRUE(main->cMainMenu);
+        EXPECT_EQ(main->cMainMenu->parent(), main->PageObjects.get());
+        EXPECT_TRUE(main->cMainMenu->isRunning());
+        EXPECT_EQ(log.alive, 0);
+        expectNoTurnLeft();
+
+        main->NextPage(0);
+        settle();
+        EXPECT_EQ(main->CurrentPage, 0);
+        EXPECT_EQ(log.alive, 1);
     }
 }
