@@ -130,9 +130,11 @@ def make_narration(w):
 
 
 def make_pages(w):
-    """Each story page's background picture, music and scene (clip library)."""
+    """Each story page's background and overlay pictures, music and scene (clip library)."""
     for page in texts.PAGES:
         save_png(pages.background(page["time"]), w.path(page["folder"] + page["background"]), colours=96)
+        for file_name, _ in page["overlays"]:
+            save_png(pages.overlay(page["name"], file_name), w.path(page["folder"] + file_name), colours=64)
         audio.encode_mp3(pages.music(page["time"]), w.path("sounds/music/%s.mp3" % page["music"]), kbps=32)
         pages.write_scene(page, w.path("scenes/pages/%s.xml" % page["name"]), texts.GENERATED)
 

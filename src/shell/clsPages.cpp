@@ -4,6 +4,9 @@
 #include <exception>
 
 #include "book/BookPage.h"
+#include "book/Page01.h"
+#include "book/Page02.h"
+#include "book/Page03.h"
 #include "book/ReaderBox.h"
 #include "book/clsPageTurn.h"
 #include "kit/Utils.h"
@@ -22,7 +25,12 @@ clsMain* clsPages::cMain = nullptr;
 
 namespace {
 std::map<std::string, clsPages::PageClass>& registry() {
-    static std::map<std::string, clsPages::PageClass> classes;
+    // The book's own page classes; others join through registerClass.
+    static std::map<std::string, clsPages::PageClass> classes = {
+        {"Page01", clsPages::classOf<Page01>()},
+        {"Page02", clsPages::classOf<Page02>()},
+        {"Page03", clsPages::classOf<Page03>()},
+    };
     return classes;
 }
 

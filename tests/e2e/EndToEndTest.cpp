@@ -83,6 +83,13 @@ bool close(uint32_t a, uint32_t b, int tolerance) {
     return true;
 }
 bool isBlack(uint32_t c) { return close(rgb(c), 0, 4); }
+// A premultiplied colour of opacity `alpha` (0 to 255) shown over the opaque colour `below`.
+uint32_t over(uint32_t top, int alpha, uint32_t below) {
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16})
+        out |= uint32_t(std::min(255, channel(top, shift) + (channel(below, shift) * (255 - alpha) + 127) / 255)) << shift;
+    return out;
+}
 
 // Pixels of `shot` inside `r` (stage units are screen pixels here) for which `test` holds.
 struct Found {
@@ -103,11 +110,11 @@ Found findPixels(const pb::BitmapData& shot, const pb::Rect& r, const std::funct
     return f;
 }
 
-// How many of the (nearly) opaque pixels of `picture`, shown unscaled by `shown` over black, appear
-// on the screenshot (within a small tolerance), out of how many were compared (a grid every
-// `gridStep` pixels).
+// How many of the (nearly) opaque pixels of `picture`, shown unscaled by `shown` over black (or over
+// `under`, a picture whose left edge is the art area's), appear on the screenshot (within a small
+// tolerance), out of how many were compared (a grid every `gridStep` pixels).
 std::pair<int, int> matchPicture(const pb::BitmapData& shot, const pb::Bitmap& shown, const pb::BitmapData& picture,
-                                 int gridStep = 7) {
+                                 int gridStep = 7, const pb::BitmapData* under = nullptr) {
     int matched = 0, compared = 0;
     for (int y = 0; y < picture.height(); y += gridStep)
         for (int x = 0; x < picture.width(); x += gridStep) {
@@ -116,7 +123,9 @@ std::pair<int, int> matchPicture(const pb::BitmapData& shot, const pb::Bitmap& s
             const pb::Point at = shown.localToGlobal({x + 0.5, y + 0.5});
             if (at.x < 0 || at.y < 0 || at.x >= shot.width() || at.y >= shot.height()) continue;
             ++compared;
-            if (close(rgb(shot.getPixel32(int(at.x), int(at.y))), rgb(pb::BitmapData::premultiply(want)), 3)) ++matched;
+            uint32_t expected = rgb(pb::BitmapData::premultiply(want));
+            if (under) expected = over(expected, int(want >> 24), under->getPixel32(int(at.x) - clsMain::APP_X, int(at.y)));
+            if (close(rgb(shot.getPixel32(int(at.x), int(at.y))), expected, 3)) ++matched;
         }
     return {matched, compared};
 }
@@ -216,15 +225,22 @@ protected:
     static pb::BitmapDataPtr dataPicture(const std::string& relative) {
         return pb::BitmapData::load(pb::Files::appFolder() + "/" + relative);
     }
-    // The page's text backdrop (the shared "Textbox" picture) shows on the screenshot.
+    // A story page's background picture in the sample data.
+    static pb::BitmapDataPtr backgroundOf(const ZND_BookPage& page) {
+        const std::string file = page.pageName == "Page01" ? "Background.png" : "sImg_Background.png";
+        return dataPicture("images/pages/" + lower(page.pageName) + "/" + file);
+    }
+    // The page's text backdrop (the shared "Textbox" picture) shows on the screenshot, over the
+    // page's background picture.
     void expectBackdrop(const pb::BitmapData& screen, ZND_BookPage& page) {
         ASSERT_TRUE(page.textbox_mc);
         ASSERT_EQ(page.textbox_mc->numChildren(), 1);
         auto backdrop = std::dynamic_pointer_cast<pb::Bitmap>(page.textbox_mc->getChildAt(0));
         ASSERT_TRUE(backdrop);
         auto file = dataPicture("images/pages/Textbox.png");
-        ASSERT_TRUE(file);
-        const auto [matched, compared] = matchPicture(screen, *backdrop, *file);
+        auto background = backgroundOf(page);
+        ASSERT_TRUE(file && background);
+        const auto [matched, compared] = matchPicture(screen, *backdrop, *file, 7, background.get());
         ASSERT_GT(compared, 500);
         // The narration text covers part of it.
         EXPECT_GT(matched, compared * 7 / 10) << matched << " of " << compared << " backdrop pixels";
@@ -294,12 +310,12 @@ TEST_F(EndToEndTest, TheSampleBookFromStartToTheClosePrompt) {
             << "something of the splash or the cover is left";
     }
 
-    // NextPage(0): the first page has nothing to load, so its turn starts at once; mid-turn the
-    // overlay shows part of the new page over the empty slot.
+    // NextPage(0): the first page loads its pictures, then its turn starts; mid-turn the overlay
+    // shows part of the new page over the empty slot.
     main->NextPage(0);
-    ASSERT_TRUE(pages().PageTurnNext);
+    ASSERT_TRUE(stepUntil([&] { return pages().PageTurnNext != nullptr; }, 60)) << "the first page did not load";
     ASSERT_EQ(pages().AutoPageTurn_InProgress, pages().PageTurnNext);
-    host.step(12);  // 12 of the turn's 25 drawn frames
+    host.step(11);  // 12 of the turn's 25 drawn frames: the first ran in the frame the load completed
     EXPECT_NEAR(pages().PageTurnNext->percentage, 0.48, 1e-9);
     {
         auto screen = shot("04-turn-to-page0");
@@ -362,7 +378,7 @@ TEST_F(EndToEndTest, TheSampleBookFromStartToTheClosePrompt) {
         expectArrow(*screen, *next);
     }
     tap(next);
-    ASSERT_TRUE(pages().PageTurnNext) << "the arrow's tap did not start a turn";
+    ASSERT_TRUE(stepUntil([&] { return pages().PageTurnNext != nullptr; }, 60)) << "the arrow's tap did not start a turn";
     ASSERT_TRUE(stepUntil([&] { return pages().PageTurnNext && pages().PageTurnNext->percentage >= 0.5; }, 30));
     {
         auto screen = shot("09-turn-to-page1");
@@ -385,8 +401,11 @@ TEST_F(EndToEndTest, TheSampleBookFromStartToTheClosePrompt) {
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->pageName, "Page02");
     EXPECT_EQ(shown()->readers.size(), 2u);
-    // Page 1's upper text box, which page 0 does not have (its fill over the black art area).
-    const uint32_t upperBox = 0xEBE2CE;
+    // Page 1's upper text box, which page 0 does not have (its 92% opaque fill over the page's
+    // background picture).
+    auto page1Background = backgroundOf(*shown());
+    ASSERT_TRUE(page1Background);
+    const uint32_t upperBox = over(0xEBE2CE, 235, page1Background->getPixel32(160 - clsMain::APP_X, 89));
     {
         auto screen = shot("10-page1");
         ASSERT_TRUE(screen);
@@ -404,7 +423,7 @@ TEST_F(EndToEndTest, TheSampleBookFromStartToTheClosePrompt) {
         expectArrow(*screen, *pages().PageTurnArrowNext);
     }
     tap(prev);
-    ASSERT_TRUE(pages().PageTurnPrev) << "the back arrow's tap did not start a turn";
+    ASSERT_TRUE(stepUntil([&] { return pages().PageTurnPrev != nullptr; }, 60)) << "the back arrow's tap did not start a turn";
     EXPECT_EQ(pages().PageTurnPrev->flipDirection, -1);
     ASSERT_TRUE(stepUntil([&] { return !pages().AutoPageTurn_InProgress; }, 30));
     ASSERT_EQ(main->CurrentPage, 0);
@@ -413,7 +432,10 @@ TEST_F(EndToEndTest, TheSampleBookFromStartToTheClosePrompt) {
     pb::BitmapDataPtr backOnPage0 = shot("12-page0-again");
     ASSERT_TRUE(backOnPage0);
     expectBackdrop(*backOnPage0, *shown());
-    EXPECT_TRUE(isBlack(backOnPage0->getPixel32(160, 89))) << "page 1's upper box is left";
+    auto page0Background = backgroundOf(*shown());
+    ASSERT_TRUE(page0Background);
+    EXPECT_TRUE(close(rgb(backOnPage0->getPixel32(160, 89)), rgb(page0Background->getPixel32(160 - clsMain::APP_X, 89)), 3))
+        << "page 1's upper box is left";
 
     // The back key: the "Close?" prompt over the dimmed page, the app paused and still running.
     EXPECT_FALSE(host.key(pb::KeyboardEvent::BACK)) << "the back key must not leave the app by itself";

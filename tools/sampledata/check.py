@@ -144,6 +144,8 @@ def problems(data):
     need("images/kestrowdigital_splash.png", "splash")
     for page in texts.PAGES:
         need(page["folder"] + page["background"], "background of " + page["name"])
+        for file_name, _ in page["overlays"]:
+            need(page["folder"] + file_name, "overlay picture of " + page["name"])
         need("sounds/music/%s.mp3" % page["music"], "music of " + page["name"])
         scene = "scenes/pages/%s.xml" % page["name"]
         need(scene, "scene of " + page["name"])
@@ -151,7 +153,8 @@ def problems(data):
             names = {e.get("name") for e in ET.parse(os.path.join(data, scene)).getroot().iter()}
             entry = entries.get(page["name"])
             boxes = ["reader_mc", "reader2_mc"][:len(entry.findall("PageText")) if entry is not None else 1]
-            for child in ["scene_mc", "textbox_mc", page["holder"], "reader_bg"] + boxes:
+            holders = [page["holder"]] + [holder for _, holder in page["overlays"]]
+            for child in ["scene_mc", "textbox_mc", "reader_bg"] + holders + boxes:
                 if child not in names:
                     out.append("scene of %s has no child %s" % (page["name"], child))
     return out

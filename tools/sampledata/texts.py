@@ -154,14 +154,25 @@ FILTER = "\"',.!?-\r\n\u00a1\u00bf:"
 
 
 # Per page: the folder of its own pictures, the background file and the scene child it goes into,
-# the music file (under sounds/music/, without extension) and its notes.
+# the overlay pictures (file, scene child) drawn over it, the music file (under sounds/music/,
+# without extension) and its notes. The page classes load exactly these files into these children.
 PAGES = [
     {"name": "Page01", "folder": "images/pages/page01/", "background": "Background.png", "holder": "BG",
+     "overlays": [("Rock_OverLay.png", "Light_Rock_Off"), ("Big_Rock_Overlay.png", "Rock_Overlay"),
+                  ("Bed_Overlay.png", "Bed_Overlay"), ("Wall_Overlay.png", "Page_Overlay")],
      "music": "loop 3 (ruvo edit) p1,5,10,14", "time": "morning"},
     {"name": "Page02", "folder": "images/pages/page02/", "background": "sImg_Background.png",
-     "holder": "sImg_Background", "music": "Loop 4 p2,8,11", "time": "pond"},
+     "holder": "sImg_Background",
+     "overlays": [("sImg_Jorv.png", "sImg_Jorv"), ("sImg_Wall_Overlay.png", "sImg_Wall_Overlay"),
+                  ("sImg_Shelf.png", "sImg_Shelf"), ("sImg_Xylophone_Frame.png", "sImg_Xylophone_Frame"),
+                  ("sImg_Fireplace_Overlay.png", "sImg_Fireplace_Overlay"),
+                  ("sImg_Top_Rock_Overlay.png", "sImg_Top_Rock_Overlay"),
+                  ("sImg_Bottom_Rocks.png", "sImg_Bottom_Rock_Overlay"),
+                  ("sImg_Bottom_Popper_Overlay.png", "sImg_Bottom_Popper_Overlay")],
+     "music": "Loop 4 p2,8,11", "time": "pond"},
     {"name": "Page03", "folder": "images/pages/page03/", "background": "sImg_Background.png",
-     "holder": "sImg_Background", "music": "loop 1 (ruvo edit) p3,6,12", "time": "evening"},
+     "holder": "sImg_Background", "overlays": [("sImg_Washer_Overlay.png", "sImg_Washer_Overlay")],
+     "music": "loop 1 (ruvo edit) p3,6,12", "time": "evening"},
 ]
 
 
