@@ -5,14 +5,12 @@
 #include <cctype>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "book/BookPageFixture.h"
 #include "book/Page01.h"
 #include "book/Page02.h"
 #include "book/Page03.h"
-#include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/Files.h"
 #include "shell/App.h"
