@@ -205,7 +205,7 @@ TEST_F(ClsPagesTest, RegistryReadsBothOrdersAndMakesPagesByName) {
     EXPECT_FALSE(page->isInitialized());  // its first Start or Reset sets it up
     page->Destroy();
 
-    // A name with a scene of the application folder but no class of its own gets a plain page.
+    // A story page of the shipped book comes with its scene.
     auto scenePage = pages->GetPage("Page01");
     ASSERT_TRUE(scenePage);
     EXPECT_TRUE(scenePage->scene_mc);
