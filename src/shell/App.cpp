@@ -25,6 +25,16 @@ void App::Log(const std::string& message, bool quiet) {
     if (!quiet) pb::trace(message);
 }
 
+std::string App::ErrorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 void App::Reset() {
     main = nullptr;
     logFunc = nullptr;

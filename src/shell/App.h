@@ -1,5 +1,6 @@
 // The app's one log call and its three volume buses (music, sound effects, voice).
 #pragma once
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,9 @@ public:
     /// The app's only log call. With a log route installed, hands it the message and `quiet`;
     /// before that (or after Reset) writes the message to the runtime's trace output unless quiet.
     static void Log(const std::string& message, bool quiet = false);
+
+    /// The text of a caught error for a log line: what() of a std::exception, else "unknown error".
+    static std::string ErrorText(std::exception_ptr error);
 
     /// Drops the log route, the buses and the entry object (tests).
     static void Reset();

@@ -36,20 +36,10 @@ std::string clsMain::BuildMarket = PB_BUILD_MARKET;
 
 namespace {
 
-std::string messageOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 // An error that no guard catches ends the handler; it is reported the way the runtime reports
 // uncaught errors (trace output) instead of ending the process.
 void reportUnguarded(const char* handler, std::exception_ptr error) {
-    pb::trace(std::string("Uncaught error in clsMain.") + handler + ": " + messageOf(error));
+    pb::trace(std::string("Uncaught error in clsMain.") + handler + ": " + App::ErrorText(error));
 }
 }  // namespace
 
@@ -391,7 +381,7 @@ void clsMain::ENTER_FRAME(pb::Event& event) {
             try {
                 call();
             } catch (...) {
-                App::Log("EnterFrameCallbacks error:" + messageOf(std::current_exception()));
+                App::Log("EnterFrameCallbacks error:" + App::ErrorText(std::current_exception()));
             }
         });
     } else {
@@ -437,7 +427,7 @@ void clsMain::Options_Changed() {
         try {
             call();
         } catch (...) {
-            App::Log("OptionChangedCallbacks error: " + messageOf(std::current_exception()));
+            App::Log("OptionChangedCallbacks error: " + App::ErrorText(std::current_exception()));
         }
     });
 }

@@ -34,16 +34,6 @@ std::map<std::string, clsPages::PageClass>& registry() {
     return classes;
 }
 
-std::string messageOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 std::vector<std::string> pageTexts(const pugi::xml_node& list) {
     std::vector<std::string> names;
     for (pugi::xml_node page : list.children("Page")) names.emplace_back(page.text().get());
@@ -159,7 +149,7 @@ std::shared_ptr<ZND_BookPage> clsPages::GetPage(const std::string& name) {
             return nullptr;
         }
     } catch (...) {
-        App::Log("Page '" + name + "' could not be made: " + messageOf(std::current_exception()));
+        App::Log("Page '" + name + "' could not be made: " + App::ErrorText(std::current_exception()));
         return nullptr;
     }
     if (!page) {
@@ -198,7 +188,7 @@ void clsPages::LoadNextPage(int index, bool flip) {
     try {
         ready = NextPage->SetScreen(index, ZND_BookPage::NEXT_PAGE, flip);
     } catch (...) {
-        giveUpLoad("Page " + std::to_string(index) + " failed to start its load: " + messageOf(std::current_exception()));
+        giveUpLoad("Page " + std::to_string(index) + " failed to start its load: " + App::ErrorText(std::current_exception()));
         return;
     }
     if (ready) NextPageLoaded(index, flip);
@@ -227,7 +217,7 @@ void clsPages::LoadPrevPage(int index, bool flip) {
     try {
         ready = PrevPage->SetScreen(index, ZND_BookPage::PREV_PAGE, flip);
     } catch (...) {
-        giveUpLoad("Page " + std::to_string(index) + " failed to start its load: " + messageOf(std::current_exception()));
+        giveUpLoad("Page " + std::to_string(index) + " failed to start its load: " + App::ErrorText(std::current_exception()));
         return;
     }
     if (ready) PrevPageLoaded(index, flip);
@@ -300,7 +290,7 @@ void clsPages::LoadPage(const PageClass& pageClass) {
     try {
         if (pageClass) CurrentPage = pageClass();
     } catch (...) {
-        App::Log("The page to fade to could not be made: " + messageOf(std::current_exception()));
+        App::Log("The page to fade to could not be made: " + App::ErrorText(std::current_exception()));
         CurrentPage.reset();
     }
     if (!CurrentPage) {
@@ -312,7 +302,7 @@ void clsPages::LoadPage(const PageClass& pageClass) {
     try {
         ready = CurrentPage->SetScreen(0, ZND_BookPage::FADE_PAGE, true);
     } catch (...) {
-        giveUpLoad("The page to fade to failed to start its load: " + messageOf(std::current_exception()));
+        giveUpLoad("The page to fade to failed to start its load: " + App::ErrorText(std::current_exception()));
         return;
     }
     if (ready) StartFade();
