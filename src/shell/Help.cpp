@@ -4,9 +4,8 @@
 
 #include "platform/TextField.h"
 
-namespace {
-std::shared_ptr<pb::Sprite> button(const std::string& name, const std::string& label, double x, double y,
-                                   double width, double height) {
+std::shared_ptr<pb::Sprite> Help::button(const std::string& name, const std::string& label, double x, double y,
+                                         double width, double height) {
     auto b = pb::Sprite::create();
     b->setName(name);
     b->graphics().lineStyle(3, 0xE0B77A);
@@ -32,7 +31,6 @@ std::shared_ptr<pb::Sprite> button(const std::string& name, const std::string& l
     b->setY(y);
     return b;
 }
-}  // namespace
 
 Help::Help() {
     setName("Help");
