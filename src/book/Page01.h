@@ -16,6 +16,6 @@ public:
     static constexpr const char* MUSIC = "loop 3 (ruvo edit) p1,5,10,14";
 
     Page01();
-    /// Once: names the music, the base set-up (which starts its load), then Reset.
+    /// initStoryPage with MUSIC.
     void Init() override;
 };

@@ -16,6 +16,6 @@ public:
     static constexpr const char* MUSIC = "Loop 4 p2,8,11";
 
     Page02();
-    /// Once: names the music, the base set-up (which starts its load), then Reset.
+    /// initStoryPage with MUSIC.
     void Init() override;
 };

@@ -16,6 +16,6 @@ public:
     static constexpr const char* MUSIC = "loop 1 (ruvo edit) p3,6,12";
 
     Page03();
-    /// Once: names the music, the base set-up (which starts its load), then Reset.
+    /// initStoryPage with MUSIC.
     void Init() override;
 };

@@ -197,6 +197,25 @@ void ZND_BookPage::loadMusic(const std::shared_ptr<pb::Sound>& sound) {
     if (isRunning() && isPaused()) music->Pause();
 }
 
+// --- Story pages -----------------------------------------------------------------------------------
+
+void ZND_BookPage::addStillPictures(const char* folder, std::span<const StillPicture> pictures) {
+    imageFolder = folder;
+    Images::Options options;
+    options.fromFile = true;  // whatever the app's default: these are files of the page's folder
+    for (const auto& picture : pictures) {
+        options.containerName = picture.holder;
+        Images::Add(picture.file, &options);
+    }
+}
+
+void ZND_BookPage::initStoryPage(const char* music) {
+    if (isInitialized()) return;
+    musicFile = music;
+    ZND_BookPage::Init();
+    Reset();
+}
+
 // --- Life cycle ------------------------------------------------------------------------------------
 
 void ZND_BookPage::Init() {

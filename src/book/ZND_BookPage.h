@@ -4,6 +4,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,12 @@ public:
     void setLoadedFrom(int from) { _LoadedFrom = from; }
 
     // --- Assets ---------------------------------------------------------------------------------
+    /// A still picture of a story page: its file in the page's picture folder without ".png",
+    /// and the scene child it goes into.
+    struct StillPicture {
+        const char* file;
+        const char* holder;
+    };
     std::string imageFolder;                        ///< folder of the page's own pictures
     std::string reusableFolder = DEFAULT_REUSABLE_FOLDER;  ///< for names beginning "Reusable/"
     std::vector<ExternalImage> assets;              ///< pictures to load with the page
@@ -148,6 +155,17 @@ protected:
     void loadMusic(const std::shared_ptr<pb::Sound>& sound);
     /// Every box's reading volume to the saved voice option.
     void applyVoiceVolume();
+
+    /// A story page's constructor: `folder` becomes imageFolder and each picture is queued from
+    /// its files into its holder, placed top-left, to load with the page; a holder the scene lacks
+    /// is logged by the image placer and its picture left out. The animation engine plugs in
+    /// here: made with the scene's Particle_Holder and given the page's tap sounds before the
+    /// still pictures, its props, particles, hint sparkles and tap objects declared after them;
+    /// Reset, Start, Stop, Destroy and the frame handler then drive it, and Start/Stop hook the
+    /// stage input that it answers.
+    void addStillPictures(const char* folder, std::span<const StillPicture> pictures);
+    /// A story page's Init: once, names `music`, the base set-up (which starts its load), then Reset.
+    void initStoryPage(const char* music);
 
 private:
     // The image placer's view of the page: its assets, its scene children, its atlas frames.
