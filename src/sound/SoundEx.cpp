@@ -79,7 +79,6 @@ void SoundEx::loaded(std::shared_ptr<pb::Sound> decoded) {
     loader_.reset();  // the queue's own callback may destroy it
     const bool wanted = startPending_;
     startPending_ = false;
-    preloading_ = false;
     if (!decoded) return;  // silent; a later start tries again
     sound = std::move(decoded);
     if (wanted) StartAt(pendingStartMs_);
@@ -150,12 +149,10 @@ void SoundEx::Destroy() {
     if (running_) Stop();
     if (bus_) bus_->RemoveListener({this, kVolumeTag});
     startPending_ = false;
-    preloading_ = false;
     loader_.reset();  // a destroyed sound never starts when its file arrives
 }
 
 void SoundEx::Load() {
     if (sound || loader_) return;
-    preloading_ = true;
     beginLoad();
 }

@@ -75,7 +75,6 @@ private:
     bool running_ = false;
     bool paused_ = false;
     double pausePositionMs_ = 0;
-    bool preloading_ = false;    // a Load() without play is under way
     bool startPending_ = false;  // a start waits for the file
     int pendingStartMs_ = 0;
     std::shared_ptr<clsSoundTransformEX> bus_;
