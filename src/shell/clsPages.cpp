@@ -165,62 +165,40 @@ std::string clsPages::staticPicturePath(int index) const {
     return GlobalData::pagesFolder + "p" + Utils::zeroPad(index + 1, 2) + JABFormat;
 }
 
-void clsPages::LoadNextPage(int index, bool flip) {
-    if (index < 0 || index >= pageCount()) {
-        giveUpLoad("No page " + std::to_string(index) + " in the page order to turn to");
-        return;
-    }
-    if (PageOrder != &InteractivePageOrder) {
-        loadStaticPicture(index, flip, true);
-        return;
-    }
-    if (NextPage) {
-        UnloadCurrentPage(NextPage);
-        NextPage.reset();
-    }
-    NextPage = GetPage((*PageOrder)[index]);
-    if (!NextPage) {
-        giveUpLoad("Page " + std::to_string(index) + " cannot be made");
-        return;
-    }
-    watchLoad();
-    bool ready = false;
-    try {
-        ready = NextPage->SetScreen(index, ZND_BookPage::NEXT_PAGE, flip);
-    } catch (...) {
-        giveUpLoad("Page " + std::to_string(index) + " failed to start its load: " + App::ErrorText(std::current_exception()));
-        return;
-    }
-    if (ready) NextPageLoaded(index, flip);
-}
+void clsPages::LoadNextPage(int index, bool flip) { loadTurnTarget(index, flip, true); }
+void clsPages::LoadPrevPage(int index, bool flip) { loadTurnTarget(index, flip, false); }
 
-void clsPages::LoadPrevPage(int index, bool flip) {
+void clsPages::loadTurnTarget(int index, bool flip, bool forward) {
     if (index < 0 || index >= pageCount()) {
-        giveUpLoad("No page " + std::to_string(index) + " in the page order to turn back to");
+        giveUpLoad("No page " + std::to_string(index) + " in the page order to turn " +
+                   (forward ? "to" : "back to"));
         return;
     }
     if (PageOrder != &InteractivePageOrder) {
-        loadStaticPicture(index, flip, false);
+        loadStaticPicture(index, flip, forward);
         return;
     }
-    if (PrevPage) {
-        UnloadCurrentPage(PrevPage);
-        PrevPage.reset();
+    std::shared_ptr<ZND_BookPage>& target = forward ? NextPage : PrevPage;
+    if (target) {
+        UnloadCurrentPage(target);
+        target.reset();
     }
-    PrevPage = GetPage((*PageOrder)[index]);
-    if (!PrevPage) {
+    target = GetPage((*PageOrder)[index]);
+    if (!target) {
         giveUpLoad("Page " + std::to_string(index) + " cannot be made");
         return;
     }
     watchLoad();
     bool ready = false;
     try {
-        ready = PrevPage->SetScreen(index, ZND_BookPage::PREV_PAGE, flip);
+        ready = target->SetScreen(index, forward ? ZND_BookPage::NEXT_PAGE : ZND_BookPage::PREV_PAGE, flip);
     } catch (...) {
         giveUpLoad("Page " + std::to_string(index) + " failed to start its load: " + App::ErrorText(std::current_exception()));
         return;
     }
-    if (ready) PrevPageLoaded(index, flip);
+    if (!ready) return;
+    if (forward) NextPageLoaded(index, flip);
+    else PrevPageLoaded(index, flip);
 }
 
 void clsPages::loadStaticPicture(int index, bool flip, bool forward) {

@@ -150,6 +150,8 @@ private:
     void releaseTransition();
     void releaseFadePictures();
     void finishCrossFade();
+    // LoadNextPage and LoadPrevPage: the target page of `index` made into its slot and its load started.
+    void loadTurnTarget(int index, bool flip, bool forward);
     void loadStaticPicture(int index, bool flip, bool forward);
     void watchLoad();
     void cancelWatch();
