@@ -3,11 +3,8 @@
 
 #include "platform/Clock.h"
 #include "platform/FrameQueue.h"
-#include "platform/WebClient.h"
-#if __has_include("platform/MovieClip.h")
 #include "platform/MovieClip.h"
-#define PB_HAVE_MOVIECLIP 1
-#endif
+#include "platform/WebClient.h"
 
 namespace pb {
 
@@ -18,9 +15,7 @@ void FrameLoop::advance(double dt) {
     FrameQueue::main().drain();
     WebClient::poll();
     Clock::advance(dt);
-#ifdef PB_HAVE_MOVIECLIP
     MovieClip::advanceAll();
-#endif
     Event e(Event::ENTER_FRAME);
     stage_.broadcast(e);
 }

@@ -7,10 +7,7 @@
 
 #include "platform/Event.h"
 #include "platform/Log.h"
-#if __has_include("platform/TextField.h") && __has_include("TextField.cpp")
 #include "platform/TextField.h"
-#define PB_HAVE_TEXTFIELD 1
-#endif
 
 namespace pb {
 
@@ -88,10 +85,8 @@ void Stage::setFocus(const DisplayObjectPtr& object) {
     auto old = focus();
     if (old == object) return;
     focus_ = object;
-#ifdef PB_HAVE_TEXTFIELD
     if (auto* tf = dynamic_cast<TextField*>(old.get())) tf->setFocus(false);
     if (auto* tf = dynamic_cast<TextField*>(object.get())) tf->setFocus(true);
-#endif
 }
 
 DisplayObjectPtr Stage::targetAt(Point sp) {
@@ -126,14 +121,12 @@ void Stage::pointerDown(double x, double y) {
     updateOver(target, sp);
     pressTarget_ = target;
     pressed_ = true;
-#ifdef PB_HAVE_TEXTFIELD
     // Pressing an input field gives it the keyboard; pressing anywhere else takes it from a field.
     auto* field = dynamic_cast<TextField*>(target.get());
     if (field && field->type() == TextField::Type::Input)
         setFocus(target);
     else if (dynamic_cast<TextField*>(focus().get()))
         setFocus(nullptr);
-#endif
     dispatchPointer(MouseEvent::MOUSE_DOWN, target, sp, 0, true);
 }
 
@@ -189,10 +182,8 @@ bool Stage::keyDown(int keyCode) {
     bool proceed = target->dispatchEvent(e);
     if (!proceed) return false;
     if (keyCode == KeyboardEvent::BACK) requestExit();
-#ifdef PB_HAVE_TEXTFIELD
     if (keyCode == kBackspace)
         if (auto* tf = dynamic_cast<TextField*>(target.get())) tf->backspace();
-#endif
     return true;
 }
 
@@ -204,11 +195,7 @@ void Stage::keyUp(int keyCode) {
 }
 
 void Stage::textInput(const std::string& utf8) {
-#ifdef PB_HAVE_TEXTFIELD
     if (auto* tf = dynamic_cast<TextField*>(focus().get())) tf->insertText(utf8);
-#else
-    (void)utf8;
-#endif
 }
 
 void Stage::setActive(bool active) {
