@@ -32,9 +32,9 @@ protected:
         dir_ = tmpl;
         file_ = dir_ + "/out.raw";
         // The output file is named before anything can open the device.
-        audioEnv_.push_back(std::make_unique<BookScopedEnv>("SDL_DISKAUDIOFILE", file_));
-        audioEnv_.push_back(std::make_unique<BookScopedEnv>("SDL_AUDIODRIVER", "disk"));
-        audioEnv_.push_back(std::make_unique<BookScopedEnv>("SDL_DISKAUDIODELAY", "1"));
+        audioEnv_.push_back(std::make_unique<ScopedEnv>("SDL_DISKAUDIOFILE", file_));
+        audioEnv_.push_back(std::make_unique<ScopedEnv>("SDL_AUDIODRIVER", "disk"));
+        audioEnv_.push_back(std::make_unique<ScopedEnv>("SDL_DISKAUDIODELAY", "1"));
         BookPageFixture::SetUp();
     }
     void TearDown() override {
@@ -65,7 +65,7 @@ protected:
     }
 
     std::string dir_, file_;
-    std::vector<std::unique_ptr<BookScopedEnv>> audioEnv_;
+    std::vector<std::unique_ptr<ScopedEnv>> audioEnv_;
 };
 
 // Samples of one play: the frames written and the play's position, taken together.

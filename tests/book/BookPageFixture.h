@@ -20,26 +20,7 @@
 #include "shell/GlobalData.h"
 #include "shell/ShellFixture.h"
 #include "shell/clsMain.h"
-
-// Sets an environment variable for one scope and puts back what was there, so the audio driver a
-// test picks never reaches the tests after it.
-class BookScopedEnv {
-public:
-    BookScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~BookScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    BookScopedEnv(const BookScopedEnv&) = delete;
-    BookScopedEnv& operator=(const BookScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+#include "support/ScopedEnv.h"
 
 class BookPageFixture : public ShellFixture {
 protected:
@@ -53,7 +34,7 @@ protected:
         ShellFixture::SetUp();
         pb::AudioDevice::shutdown();
         pb::FrameQueue::main().drain();
-        if (!diskAudio()) env_.push_back(std::make_unique<BookScopedEnv>("SDL_AUDIODRIVER", "nonexistent"));
+        if (!diskAudio()) env_.push_back(std::make_unique<ScopedEnv>("SDL_AUDIODRIVER", "nonexistent"));
         host = std::make_unique<pb::HeadlessHost>(1024, 768);
         clsMain::Services services;
         services.loadResources = [](const std::string& language, std::function<void()> done) {
@@ -156,5 +137,5 @@ protected:
     std::shared_ptr<clsMain> main;
     std::shared_ptr<ZND_BookPage> shownPage;
     std::vector<Report> reports;
-    std::vector<std::unique_ptr<BookScopedEnv>> env_;
+    std::vector<std::unique_ptr<ScopedEnv>> env_;
 };

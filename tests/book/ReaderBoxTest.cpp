@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/GoldenImage.h"
+#include "support/Wav.h"
 #include "book/ReaderBox.h"
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
@@ -26,34 +27,8 @@ namespace {
 
 const char* kFont = "fontVAGRoundedBlack";
 
-void put16(std::vector<uint8_t>& v, uint32_t x) {
-    v.push_back(x & 0xFF);
-    v.push_back((x >> 8) & 0xFF);
-}
-void put32(std::vector<uint8_t>& v, uint32_t x) {
-    put16(v, x & 0xFFFF);
-    put16(v, x >> 16);
-}
-
 // A silent mono WAV of `ms` milliseconds (with no audio device a play runs on app time).
-std::vector<uint8_t> wav(int ms) {
-    const uint32_t frames = 8000u * ms / 1000, dataBytes = frames * 2;
-    std::vector<uint8_t> v;
-    for (char c : std::string("RIFF")) v.push_back(c);
-    put32(v, 36 + dataBytes);
-    for (char c : std::string("WAVEfmt ")) v.push_back(c);
-    put32(v, 16);
-    put16(v, 1);
-    put16(v, 1);
-    put32(v, 8000);
-    put32(v, 8000 * 2);
-    put16(v, 2);
-    put16(v, 16);
-    for (char c : std::string("data")) v.push_back(c);
-    put32(v, dataBytes);
-    v.resize(v.size() + dataBytes, 0);
-    return v;
-}
+std::vector<uint8_t> wav(int ms) { return wavfile::wav(std::vector<int16_t>(8000u * ms / 1000, 0), 1, 8000); }
 
 // A field laid out as the box lays its paragraph out at `size`, to find where characters are.
 std::shared_ptr<pb::TextField> probe(const std::string& text, double width, double size) {

@@ -33,6 +33,7 @@
 #include "shell/clsMain.h"
 #include "shell/clsPages.h"
 #include "shell/clsSplashScreens.h"
+#include "support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 
@@ -129,25 +130,6 @@ std::pair<int, int> matchPicture(const pb::BitmapData& shot, const pb::Bitmap& s
         }
     return {matched, compared};
 }
-
-// Sets an environment variable for the test's life and puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class EndToEndTest : public ShellFixture {
 protected:

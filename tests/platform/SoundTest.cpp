@@ -25,6 +25,8 @@
 #include "platform/Log.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
+#include "support/ScopedEnv.h"
+#include "support/Wav.h"
 
 using pb::AudioDevice;
 using pb::FrameQueue;
@@ -35,34 +37,7 @@ namespace {
 
 constexpr int kRate = 44100;
 
-void put16(std::vector<uint8_t>& v, uint32_t x) {
-    v.push_back(x & 0xFF);
-    v.push_back((x >> 8) & 0xFF);
-}
-void put32(std::vector<uint8_t>& v, uint32_t x) {
-    put16(v, x & 0xFFFF);
-    put16(v, x >> 16);
-}
-
-// A 16-bit PCM WAV of interleaved samples.
-std::vector<uint8_t> wav(const std::vector<int16_t>& samples, int channels = 2, int rate = kRate) {
-    std::vector<uint8_t> v;
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    for (char c : std::string("RIFF")) v.push_back(c);
-    put32(v, 36 + dataBytes);
-    for (char c : std::string("WAVEfmt ")) v.push_back(c);
-    put32(v, 16);
-    put16(v, 1);
-    put16(v, channels);
-    put32(v, rate);
-    put32(v, rate * channels * 2);
-    put16(v, channels * 2);
-    put16(v, 16);
-    for (char c : std::string("data")) v.push_back(c);
-    put32(v, dataBytes);
-    for (int16_t s : samples) put16(v, static_cast<uint16_t>(s));
-    return v;
-}
+using wavfile::wav;
 
 // Stereo frames that name their own index (left: low 15 bits, right: the rest plus 1), so each
 // output frame tells which source frame it came from, and silence (right 0) stands apart.
@@ -119,29 +94,6 @@ bool waitForPost(int limitMs = 10000) {
     }
     return true;
 }
-
-// Sets an environment variable for one scope and puts back what was there, so the audio driver
-// chosen by a test never reaches the tests after it (CTest's dummy driver stays for them).
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Each test records what the mixer wrote through the disk driver (about 20x real time).
 class DiskAudio : public ::testing::Test {

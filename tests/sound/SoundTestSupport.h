@@ -18,37 +18,12 @@
 #include "platform/FrameQueue.h"
 #include "platform/Log.h"
 #include "shell/App.h"
+#include "support/Wav.h"
 
 namespace soundtest {
 
-inline void put16(std::vector<uint8_t>& v, uint32_t x) {
-    v.push_back(x & 0xFF);
-    v.push_back((x >> 8) & 0xFF);
-}
-inline void put32(std::vector<uint8_t>& v, uint32_t x) {
-    put16(v, x & 0xFFFF);
-    put16(v, x >> 16);
-}
-
 // A stereo 16-bit WAV of `ms` milliseconds of a constant sample at 44100 Hz.
-inline std::vector<uint8_t> wav(int ms) {
-    const uint32_t frames = 44100u * ms / 1000, dataBytes = frames * 4;
-    std::vector<uint8_t> v;
-    for (char c : std::string("RIFF")) v.push_back(c);
-    put32(v, 36 + dataBytes);
-    for (char c : std::string("WAVEfmt ")) v.push_back(c);
-    put32(v, 16);
-    put16(v, 1);
-    put16(v, 2);
-    put32(v, 44100);
-    put32(v, 44100 * 4);
-    put16(v, 4);
-    put16(v, 16);
-    for (char c : std::string("data")) v.push_back(c);
-    put32(v, dataBytes);
-    for (uint32_t i = 0; i < frames * 2; ++i) put16(v, 1000);
-    return v;
-}
+inline std::vector<uint8_t> wav(int ms) { return wavfile::wav(std::vector<int16_t>(44100u * ms / 1000 * 2, 1000)); }
 
 class SilentSound : public ::testing::Test {
 protected:
