@@ -1,7 +1,6 @@
 // The headless host: the frame loop's order, virtual time, scripted input, screenshots, and the
 // app binary run headless.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
 #include "platform/WebClient.h"
+#include "support/RunApp.h"
 
 using pb::Bitmap;
 using pb::BitmapData;
@@ -236,20 +236,11 @@ namespace {
 // Runs the built app with `args` and app storage in a fresh temporary folder; returns its exit
 // status and fills `output`.
 int runApp(const std::vector<std::string>& args, std::string& output) {
-    fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "picturebook";
     fs::path storage = fs::temp_directory_path() / ("pb-headless-app-" + std::to_string(::getpid()));
     fs::remove_all(storage);
-    std::string cmd = "PB_STORAGE_DIR='" + storage.string() + "' '" + exe.string() + "'";
-    for (auto& a : args) cmd += " '" + a + "'";
-    cmd += " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = ::pclose(p);
+    int rc = ::runApp(storage, args, output);
     fs::remove_all(storage);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return rc;
 }
 
 // How many distinct colours a picture has, up to `cap`.

@@ -1,7 +1,6 @@
 // The app binary run headless on the sample data: it starts on its entry object, loads the
 // three waves, builds the constants and strings, and writes its screenshot.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,27 +9,9 @@
 #include <vector>
 
 #include "platform/DeviceId.h"
+#include "support/RunApp.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Runs the built app with `args` and app storage in `storage`; returns its exit status.
-int runApp(const fs::path& storage, const std::vector<std::string>& args, std::string& output) {
-    fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "picturebook";
-    std::string cmd = "PB_STORAGE_DIR='" + storage.string() + "' '" + exe.string() + "'";
-    for (auto& a : args) cmd += " '" + a + "'";
-    cmd += " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
 
 TEST(AppStart, HeadlessRunLoadsTheSampleDataAndBuildsConstantsAndStrings) {
     const fs::path dir = fs::temp_directory_path() / ("pb-appstart-" + std::to_string(::getpid()));
