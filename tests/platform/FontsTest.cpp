@@ -9,6 +9,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/Log.h"
+#include "support/TraceCapture.h"
 
 using pb::Fonts;
 using pb::TextFormat;
@@ -25,22 +26,6 @@ TextFormat fmt(const std::string& font, bool bold = false, bool italic = false) 
     f.italic = italic;
     return f;
 }
-
-struct TraceCapture {
-    std::vector<std::string> lines;
-    TraceCapture() {
-        pb::setTraceQuiet(true);
-        pb::setTraceHook([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~TraceCapture() {
-        pb::setTraceHook({});
-        pb::setTraceQuiet(false);
-    }
-    int count(const std::string& part) const {
-        return int(std::count_if(lines.begin(), lines.end(),
-                                 [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-};
 
 }  // namespace
 

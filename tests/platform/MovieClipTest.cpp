@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
+#include "support/TraceCapture.h"
 
 using pb::DisplayObjectContainer;
 using pb::DisplayObjectPtr;
@@ -16,18 +17,6 @@ namespace {
 // A root that counts as a stage, so clips under it advance.
 struct FakeStage : DisplayObjectContainer {
     FakeStage() { setOnStage(true); }
-};
-
-struct TraceLog {
-    std::vector<std::string> lines;
-    TraceLog() {
-        pb::setTraceQuiet(true);
-        pb::setTraceHook([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~TraceLog() {
-        pb::setTraceHook(nullptr);
-        pb::setTraceQuiet(false);
-    }
 };
 
 MovieClip::Keyframe key(int frame, double x, bool tween = false, double ease = 0) {
@@ -140,7 +129,7 @@ TEST(MovieClip, CodeMayMoveAChildBetweenHeldKeyframes) {
 }
 
 TEST(MovieClip, LabelsByNameAndNumber) {
-    TraceLog log;
+    TraceCapture log;
     auto tl = timeline(12);
     tl->labels = {{"walk", 3}, {"jump", 7}, {"end", 12}};
     MovieClip clip(tl, makeChild);
@@ -180,7 +169,7 @@ TEST(MovieClip, LabelsByNameAndNumber) {
 }
 
 TEST(MovieClip, FramesOutsideTheTimelineAreClampedWithATrace) {
-    TraceLog log;
+    TraceCapture log;
     MovieClip clip(timeline(5), makeChild);
     clip.gotoAndStop(9);
     EXPECT_EQ(clip.currentFrame(), 5);

@@ -11,6 +11,7 @@
 #include "platform/BitmapData.h"
 #include "platform/Log.h"
 #include "platform/TextField.h"
+#include "support/TraceCapture.h"
 
 using pb::BitmapData;
 using pb::Rect;
@@ -39,18 +40,6 @@ std::shared_ptr<TextField> field(const std::string& text, const TextFormat& f, d
     tf->setText(text);
     return tf;
 }
-
-struct TraceCapture {
-    std::vector<std::string> lines;
-    TraceCapture() {
-        pb::setTraceQuiet(true);
-        pb::setTraceHook([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~TraceCapture() {
-        pb::setTraceHook({});
-        pb::setTraceQuiet(false);
-    }
-};
 
 int alphaAt(const BitmapData& bd, int x, int y) { return int(bd.getPixel32(x, y) >> 24); }
 
