@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/clsSupportRendering.h"
+#include "kit/clsSupport.h"
 #include "platform/Graphics.h"
 #include "platform/Shape.h"
 #include "shell/App.h"
@@ -75,7 +75,7 @@ void clsGradientDynamicText::setText(const std::string& value) {
 void clsGradientDynamicText::RedrawText() {
     if (!textData || !Image) return;
     const clsTextData& style = *textData;
-    auto laid = clsSupportRendering::CreateTextImages(text_, style.font, style.fontSize, style.alignment,
+    auto laid = clsSupport::CreateTextImages(text_, style.font, style.fontSize, style.alignment,
                                                       altBounds.width, altBounds.height, wordWrap, false,
                                                       forceWrappingByNewLine, style.leading, style.letterSpacing);
     if (!laid.bitmap) {
@@ -103,7 +103,7 @@ void clsGradientDynamicText::RedrawText() {
     takeAlpha(*picture, glyphs);
 
     if (style.stroke > 0)
-        picture = clsSupportRendering::CreateBitmapDataGlow(picture, style.stroke, style.strokeColor, false,
+        picture = clsSupport::CreateBitmapDataGlow(picture, style.stroke, style.strokeColor, false,
                                                             useSmoothing, strokeStrength);
 
     Image->setBitmapData(picture);
@@ -119,7 +119,7 @@ void clsGradientDynamicText::RedrawText() {
 
 void clsGradientDynamicText::destroy() {
     auto keep = weak_from_this().lock();  // removal from the parent may drop the last reference
-    clsSupportRendering::DisposeOfSprite(this);
+    clsSupport::DisposeOfSprite(this);
     textData.reset();
     altBounds = {};
     if (Image && Image->bitmapData()) Image->bitmapData()->dispose();

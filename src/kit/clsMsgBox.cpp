@@ -8,7 +8,6 @@
 
 #include "kit/Utils.h"
 #include "kit/clsSupport.h"
-#include "kit/clsSupportRendering.h"
 #include "shell/App.h"
 #include "shell/GlobalData.h"
 #include "shell/clsMain.h"
@@ -161,7 +160,7 @@ void clsMsgBox::build(clsMain* root, const nlohmann::json& texts, clsMsgboxDefau
 
     // 9. Nine-slice background centred on the inner sprite's origin.
     Background = pb::Bitmap::create();
-    clsSupportRendering::CreateDialogBackground(*Background, dialogMain, boxW, boxH);
+    clsSupport::CreateDialogBackground(*Background, dialogMain, boxW, boxH);
     if (dialogMain) dialogMain->dispose();  // the sheet copy is ours; the background has its own pixels
     const int left = int(-boxW / 2.0), top = int(-boxH / 2.0);
     const int right = left + boxW, bottom = top + boxH;
@@ -366,7 +365,7 @@ void clsMsgBox::destroy() {
             if (auto* bm = dynamic_cast<pb::Bitmap*>(c.get()); bm && bm->bitmapData()) bm->bitmapData()->dispose();
         Utils::ClearContainer(MouseIntercept.get());
     }
-    clsSupportRendering::DisposeOfSprite(this);
+    clsSupport::DisposeOfSprite(this);
     for (auto* t : {&txtTitle, &txtCaption, &txtCaption2, &txtPrompt})
         if (*t) {
             (*t)->destroy();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "kit/Utils.h"
-#include "kit/clsSupportRendering.h"
+#include "kit/clsSupport.h"
 #include "platform/Bitmap.h"
 #include "platform/Stage.h"
 #include "shell/App.h"
@@ -291,7 +291,7 @@ void clsOptionsDialog::destroy() {
         image->reset();
     }
     for (auto* sprite : {&MouseIntercept, &MusicSlider, &SoundsSlider, &VoiceSlider}) {
-        if (*sprite) clsSupportRendering::DisposeOfSprite(sprite->get());
+        if (*sprite) clsSupport::DisposeOfSprite(sprite->get());
         sprite->reset();
     }
     for (auto* button : {&btnClose, &btnShowMore}) {
@@ -307,7 +307,7 @@ void clsOptionsDialog::destroy() {
         BackgroundLoader.reset();
     }
     if (Background) {
-        clsSupportRendering::DisposeOfSprite(Background.get());
+        clsSupport::DisposeOfSprite(Background.get());
         Background.reset();
     }
 }

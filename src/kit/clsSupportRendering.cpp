@@ -1,5 +1,6 @@
-// Text into bitmaps with shrink-to-fit, glow outlines, nine-slice stretching, highlights and sprite disposal.
-#include "kit/clsSupportRendering.h"
+// clsSupport's rendering members: text into bitmaps with shrink-to-fit, glow outlines, nine-slice
+// stretching, highlights and sprite disposal.
+#include "kit/clsSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +71,7 @@ int wholePixels(double v) { return std::isfinite(v) ? int(std::trunc(v)) : 0; }
 
 }  // namespace
 
-clsSupportRendering::TextImages clsSupportRendering::CreateTextImages(const std::string& text,
+clsSupport::TextImages clsSupport::CreateTextImages(const std::string& text,
                                                                       const EmbeddedFontPtr& font, double size,
                                                                       const std::string& alignment, double width,
                                                                       double height, bool wordWrap, bool border,
@@ -156,7 +157,7 @@ clsSupportRendering::TextImages clsSupportRendering::CreateTextImages(const std:
     return result;
 }
 
-pb::BitmapDataPtr clsSupportRendering::CreateBitmapDataGlow(const pb::BitmapDataPtr& source, int size,
+pb::BitmapDataPtr clsSupport::CreateBitmapDataGlow(const pb::BitmapDataPtr& source, int size,
                                                             uint32_t color, bool knockout, bool smoothing,
                                                             double strength) {
     if (!source) return nullptr;
@@ -168,7 +169,7 @@ pb::BitmapDataPtr clsSupportRendering::CreateBitmapDataGlow(const pb::BitmapData
     return out;
 }
 
-void clsSupportRendering::CreateDialogBackground(pb::Bitmap& target, const pb::BitmapDataPtr& source, double width,
+void clsSupport::CreateDialogBackground(pb::Bitmap& target, const pb::BitmapDataPtr& source, double width,
                                                  double height, bool) {
     const int W = wholePixels(width), H = wholePixels(height);
     if (!usable(source) || W <= 0 || H <= 0) return;
@@ -183,7 +184,7 @@ void clsSupportRendering::CreateDialogBackground(pb::Bitmap& target, const pb::B
     nineSlice(*picture, *source, W, H);
 }
 
-pb::BitmapDataPtr clsSupportRendering::CreateDialogBitmapData(const pb::BitmapDataPtr& source, double width,
+pb::BitmapDataPtr clsSupport::CreateDialogBitmapData(const pb::BitmapDataPtr& source, double width,
                                                               double height, bool) {
     const int W = wholePixels(width), H = wholePixels(height);
     if (!usable(source) || W <= 0 || H <= 0) return nullptr;
@@ -192,7 +193,7 @@ pb::BitmapDataPtr clsSupportRendering::CreateDialogBitmapData(const pb::BitmapDa
     return out;
 }
 
-pb::BitmapDataPtr clsSupportRendering::CreateHighlightedImage(const pb::BitmapDataPtr& source, uint32_t color,
+pb::BitmapDataPtr clsSupport::CreateHighlightedImage(const pb::BitmapDataPtr& source, uint32_t color,
                                                               double opacity) {
     if (!source) return nullptr;
     const int w = source->width(), h = source->height();
@@ -215,7 +216,7 @@ pb::BitmapDataPtr clsSupportRendering::CreateHighlightedImage(const pb::BitmapDa
     return out;
 }
 
-void clsSupportRendering::DisposeOfSprite(pb::Sprite* sprite) {
+void clsSupport::DisposeOfSprite(pb::Sprite* sprite) {
     if (!sprite) return;
     auto keep = sprite->weak_from_this().lock();  // the parent may hold the last reference
     while (sprite->numChildren() > 0) sprite->removeChildAt(0);

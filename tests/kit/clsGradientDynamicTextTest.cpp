@@ -8,7 +8,7 @@
 
 #include "support/GoldenImage.h"
 #include "kit/clsGradientDynamicText.h"
-#include "kit/clsSupportRendering.h"
+#include "kit/clsSupport.h"
 #include "platform/Sprite.h"
 
 namespace {
@@ -125,7 +125,7 @@ TEST(clsGradientDynamicTextTest, OnlyExactLowercaseLeftHangsThePictureFromTheOri
 }
 
 TEST(clsGradientDynamicTextTest, AnOutlineGrowsThePictureByItsSizeOnEverySide) {
-    auto laid = clsSupportRendering::CreateTextImages("Play", EmbeddedFont::create("fontKLWComic"), 36, "center",
+    auto laid = clsSupport::CreateTextImages("Play", EmbeddedFont::create("fontKLWComic"), 36, "center",
                                                       200, 60, false, false, true);
     for (int stroke : {0, 3}) {
         auto text = clsGradientDynamicText::create(nullptr, "Play", style(flat(0xFFFFFF), 36, "center", {200, 60}, stroke));

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/clsSupportRendering.h"
+#include "kit/clsSupport.h"
 #include "platform/GlowFilter.h"
 #include "platform/Shape.h"
 
@@ -32,7 +32,7 @@ pb::BitmapDataPtr numbered(int w, int h) {
 }  // namespace
 
 TEST(clsSupportRenderingTest, ATextThatFitsKeepsItsSizeWithOneMetricsEntryPerLine) {
-    auto r = clsSupportRendering::CreateTextImages("Hi\nthere", comic(), 30.9, "center", 400, 400, false);
+    auto r = clsSupport::CreateTextImages("Hi\nthere", comic(), 30.9, "center", 400, 400, false);
     EXPECT_EQ(r.fontSize, 30);
     EXPECT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(r.text, "Hi\nthere");
@@ -52,20 +52,20 @@ TEST(clsSupportRenderingTest, ATextThatFitsKeepsItsSizeWithOneMetricsEntryPerLin
 }
 
 TEST(clsSupportRenderingTest, ShrinksOnePointAtATimeAndStopsAtFour) {
-    auto fits = clsSupportRendering::CreateTextImages("Options", comic(), 40, "center", 100, 60, false);
+    auto fits = clsSupport::CreateTextImages("Options", comic(), 40, "center", 100, 60, false);
     EXPECT_LT(fits.fontSize, 40);
     EXPECT_LE(fits.bitmap->width() - 4, 100);
     // One point more would not have fitted.
-    auto bigger = clsSupportRendering::CreateTextImages("Options", comic(), fits.fontSize + 1, "center", 10000, 60, false);
+    auto bigger = clsSupport::CreateTextImages("Options", comic(), fits.fontSize + 1, "center", 10000, 60, false);
     EXPECT_GT(bigger.bitmap->width() - 4, 100);
 
-    auto never = clsSupportRendering::CreateTextImages("A text far too long for its box", comic(), 20, "left", 20, 10,
+    auto never = clsSupport::CreateTextImages("A text far too long for its box", comic(), 20, "left", 20, 10,
                                                        false);
     EXPECT_EQ(never.fontSize, 4);
     EXPECT_GT(never.bitmap->width(), 20 + 4);
 
     // Below 4 nothing is fitted: the field keeps the box, so the bitmap is the box + 4.
-    auto tiny = clsSupportRendering::CreateTextImages("Small", comic(), 3, "left", 200, 50, false);
+    auto tiny = clsSupport::CreateTextImages("Small", comic(), 3, "left", 200, 50, false);
     EXPECT_EQ(tiny.fontSize, 3);
     EXPECT_EQ(tiny.bitmap->width(), 204);
     EXPECT_EQ(tiny.bitmap->height(), 54);
@@ -75,18 +75,18 @@ TEST(clsSupportRenderingTest, AlignmentIsReadInAnyCase) {
     const std::pair<const char*, const char*> pairs[] = {{"Left", "left"}, {"CENTER", "center"}, {"Right", "right"}};
     for (auto& [mixed, lower] : pairs) {
         SCOPED_TRACE(mixed);
-        auto a = clsSupportRendering::CreateTextImages("One line\nand two", comic(), 24, mixed, 300, 100, false);
-        auto b = clsSupportRendering::CreateTextImages("One line\nand two", comic(), 24, lower, 300, 100, false);
+        auto a = clsSupport::CreateTextImages("One line\nand two", comic(), 24, mixed, 300, 100, false);
+        auto b = clsSupport::CreateTextImages("One line\nand two", comic(), 24, lower, 300, 100, false);
         EXPECT_TRUE(samePixels(*a.bitmap, *b.bitmap));
     }
     // And the alignment is applied: the short second line starts further right when centred.
-    auto l = clsSupportRendering::CreateTextImages("One line\nand", comic(), 24, "left", 300, 100, false);
-    auto c = clsSupportRendering::CreateTextImages("One line\nand", comic(), 24, "center", 300, 100, false);
+    auto l = clsSupport::CreateTextImages("One line\nand", comic(), 24, "left", 300, 100, false);
+    auto c = clsSupport::CreateTextImages("One line\nand", comic(), 24, "center", 300, 100, false);
     EXPECT_GT(c.lines[1].x, l.lines[1].x + 10);
 }
 
 TEST(clsSupportRenderingTest, AWrappedFieldTakesItsWidestLinePlusFourPlusTheSize) {
-    auto r = clsSupportRendering::CreateTextImages("Would you like to read the story?", comic(), 46, "center", 300,
+    auto r = clsSupport::CreateTextImages("Would you like to read the story?", comic(), 46, "center", 300,
                                                    300, true);
     ASSERT_GE(r.lines.size(), 2u);
     double widest = 0;
@@ -94,7 +94,7 @@ TEST(clsSupportRenderingTest, AWrappedFieldTakesItsWidestLinePlusFourPlusTheSize
     EXPECT_EQ(r.bitmap->width(), int(std::ceil(widest + 4 + r.fontSize)) + 4);
 
     // Short lines make the field narrower than its box.
-    auto narrow = clsSupportRendering::CreateTextImages("Short\nA bit longer", comic(), 20, "left", 300, 300, true);
+    auto narrow = clsSupport::CreateTextImages("Short\nA bit longer", comic(), 20, "left", 300, 300, true);
     ASSERT_EQ(narrow.lines.size(), 2u);
     double longer = std::max(narrow.lines[0].width, narrow.lines[1].width);
     EXPECT_EQ(narrow.bitmap->width(), int(std::ceil(longer + 4 + 20)) + 4);
@@ -103,7 +103,7 @@ TEST(clsSupportRenderingTest, AWrappedFieldTakesItsWidestLinePlusFourPlusTheSize
 
 TEST(clsSupportRenderingTest, SplitLinesEndEveryLineWithANewlineAndNoCarriageReturn) {
     const std::string input = "one two three four five six\nseven";
-    auto r = clsSupportRendering::CreateTextImages(input, comic(), 30, "left", 150, 400, true, false, true);
+    auto r = clsSupport::CreateTextImages(input, comic(), 30, "left", 150, 400, true, false, true);
     ASSERT_GE(r.lines.size(), 3u);  // at least one wrapped line and the line break
     EXPECT_EQ(std::count(r.text.begin(), r.text.end(), '\n'), long(r.lines.size()) - 1);
     EXPECT_EQ(r.text.find('\r'), std::string::npos);
@@ -113,15 +113,15 @@ TEST(clsSupportRenderingTest, SplitLinesEndEveryLineWithANewlineAndNoCarriageRet
                 words.end());
     EXPECT_EQ(words, "one two three four five six seven");
 
-    auto kept = clsSupportRendering::CreateTextImages(input, comic(), 30, "left", 150, 400, true, false, false);
+    auto kept = clsSupport::CreateTextImages(input, comic(), 30, "left", 150, 400, true, false, false);
     EXPECT_EQ(kept.text, input);
-    EXPECT_TRUE(clsSupportRendering::CreateTextImages("x", nullptr, 30, "left", 100, 100).bitmap == nullptr);
+    EXPECT_TRUE(clsSupport::CreateTextImages("x", nullptr, 30, "left", 100, 100).bitmap == nullptr);
 }
 
 TEST(clsSupportRenderingTest, GlowGrowsByItsSizeAndKeepsTheSourceAtTheOffset) {
     auto src = pb::BitmapData::create(100, 40, true, 0);
     src->fillRect({10, 10, 80, 20}, 0xFFFF0000);
-    auto out = clsSupportRendering::CreateBitmapDataGlow(src, 3, 0x00FF00);
+    auto out = clsSupport::CreateBitmapDataGlow(src, 3, 0x00FF00);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->width(), 106);
     EXPECT_EQ(out->height(), 46);
@@ -134,15 +134,15 @@ TEST(clsSupportRenderingTest, GlowGrowsByItsSizeAndKeepsTheSourceAtTheOffset) {
     EXPECT_EQ(src->width(), 100);          // the source is only read
     EXPECT_EQ(src->getPixel32(0, 0), 0u);
 
-    auto knocked = clsSupportRendering::CreateBitmapDataGlow(src, 3, 0x00FF00, true);
+    auto knocked = clsSupport::CreateBitmapDataGlow(src, 3, 0x00FF00, true);
     EXPECT_EQ(knocked->getPixel32(3 + 50, 3 + 20) >> 24, 0u);
     EXPECT_EQ(knocked->getPixel32(3 + 9, 3 + 20) & 0xFFFFFF, 0x00FF00u);
-    EXPECT_EQ(clsSupportRendering::CreateBitmapDataGlow(nullptr, 3), nullptr);
+    EXPECT_EQ(clsSupport::CreateBitmapDataGlow(nullptr, 3), nullptr);
 }
 
 TEST(clsSupportRenderingTest, NineSliceCopiesCornersAndRepeatsTheMiddleColumnRowAndPixel) {
     auto src = numbered(5, 5);
-    auto out = clsSupportRendering::CreateDialogBitmapData(src, 20.9, 10);
+    auto out = clsSupport::CreateDialogBitmapData(src, 20.9, 10);
     ASSERT_TRUE(out);
     ASSERT_EQ(out->width(), 20);
     ASSERT_EQ(out->height(), 10);
@@ -162,29 +162,29 @@ TEST(clsSupportRenderingTest, NineSliceToItsOwnSizeGivesTheSourceBack) {
         SCOPED_TRACE(w * 10 + h);
         auto src = numbered(w, h);
         src->setPixel32(1, 1, 0x80FFFFFF);  // a half-transparent pixel is copied, not blended
-        auto out = clsSupportRendering::CreateDialogBitmapData(src, w, h);
+        auto out = clsSupport::CreateDialogBitmapData(src, w, h);
         EXPECT_TRUE(samePixels(*out, *src));
     }
-    EXPECT_EQ(clsSupportRendering::CreateDialogBitmapData(nullptr, 10, 10), nullptr);
-    EXPECT_EQ(clsSupportRendering::CreateDialogBitmapData(numbered(3, 3), 0, 10), nullptr);
+    EXPECT_EQ(clsSupport::CreateDialogBitmapData(nullptr, 10, 10), nullptr);
+    EXPECT_EQ(clsSupport::CreateDialogBitmapData(numbered(3, 3), 0, 10), nullptr);
 }
 
 TEST(clsSupportRenderingTest, DialogBackgroundReusesABitmapOfTheRightSizeAfterClearingIt) {
     auto src = numbered(5, 5);
     src->setPixel32(2, 2, 0);  // transparent in the corner block
     pb::Bitmap target;
-    clsSupportRendering::CreateDialogBackground(target, src, 20, 10);
+    clsSupport::CreateDialogBackground(target, src, 20, 10);
     auto made = target.bitmapData();
     ASSERT_TRUE(made);
     EXPECT_EQ(made->width(), 20);
 
     made->fillRect(made->rect(), 0xFF00FF00);  // stale pixels
-    clsSupportRendering::CreateDialogBackground(target, src, 20, 10);
+    clsSupport::CreateDialogBackground(target, src, 20, 10);
     EXPECT_EQ(target.bitmapData(), made);
     EXPECT_EQ(made->getPixel32(2, 2), 0u);  // cleared, not left green
     EXPECT_EQ(made->getPixel32(10, 5), src->getPixel32(3, 3));
 
-    clsSupportRendering::CreateDialogBackground(target, src, 30, 10);
+    clsSupport::CreateDialogBackground(target, src, 30, 10);
     EXPECT_NE(target.bitmapData(), made);
     EXPECT_EQ(target.bitmapData()->width(), 30);
     EXPECT_EQ(made->width(), 20);  // the old one is let go, not disposed
@@ -200,7 +200,7 @@ TEST(clsSupportRenderingTest, HighlightMovesOpaquePixelsTowardTheColourByTheOpac
     } cases[] = {{0, 0xFFFF0000}, {1, 0xFFFFFFFF}, {0.35, 0xFFFF5959}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.opacity);
-        auto out = clsSupportRendering::CreateHighlightedImage(src, 0xFFFFFF, c.opacity);
+        auto out = clsSupport::CreateHighlightedImage(src, 0xFFFFFF, c.opacity);
         uint32_t p = out->getPixel32(0, 0);
         for (int s = 0; s < 32; s += 8) EXPECT_NEAR(int((p >> s) & 0xFF), int((c.opaque >> s) & 0xFF), 1);
         EXPECT_EQ(out->getPixel32(2, 0), 0u);  // transparent stays transparent
@@ -208,7 +208,7 @@ TEST(clsSupportRenderingTest, HighlightMovesOpaquePixelsTowardTheColourByTheOpac
         const double a = 128 / 255.0, layer = a * c.opacity;
         EXPECT_NEAR(double(out->getPixel32(1, 0) >> 24), 255 * (layer + a * (1 - layer)), 1);
     }
-    EXPECT_TRUE(samePixels(*clsSupportRendering::CreateHighlightedImage(src, 0xFFFFFF, 0), *src));
+    EXPECT_TRUE(samePixels(*clsSupport::CreateHighlightedImage(src, 0xFFFFFF, 0), *src));
     EXPECT_EQ(src->getPixel32(0, 0), 0xFFFF0000u);
 }
 
@@ -227,7 +227,7 @@ TEST(clsSupportRenderingTest, DisposeOfSpriteEmptiesAndDetachesWithoutDestroying
     s->setRotation(30);
     parent->addChild(s);
 
-    clsSupportRendering::DisposeOfSprite(s.get());
+    clsSupport::DisposeOfSprite(s.get());
     EXPECT_EQ(s->numChildren(), 0);
     EXPECT_EQ(a->parent(), nullptr);
     EXPECT_TRUE(s->graphics().empty());
@@ -237,7 +237,7 @@ TEST(clsSupportRenderingTest, DisposeOfSpriteEmptiesAndDetachesWithoutDestroying
     EXPECT_EQ(s->localMatrix(), pb::Matrix{});
 
     auto alone = pb::Sprite::create();
-    clsSupportRendering::DisposeOfSprite(alone.get());
+    clsSupport::DisposeOfSprite(alone.get());
     EXPECT_EQ(alone->parent(), nullptr);
-    clsSupportRendering::DisposeOfSprite(nullptr);
+    clsSupport::DisposeOfSprite(nullptr);
 }
