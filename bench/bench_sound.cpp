@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "../tests/support/Wav.h"
 #include "platform/AudioDevice.h"
 #include "platform/FrameQueue.h"
 #include "platform/Log.h"
@@ -38,34 +39,13 @@ double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 // A stereo 16-bit WAV of a sine tone, so the mixer has real samples to mix.
 std::vector<uint8_t> toneWav(double hz, double lengthS) {
     const int frames = static_cast<int>(lengthS * kRate);
-    const uint32_t dataBytes = static_cast<uint32_t>(frames) * 4;
-    std::vector<uint8_t> v;
-    v.reserve(44 + dataBytes);
-    auto put = [&](uint32_t x, int bytes) {
-        for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
-    };
-    auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(t[i]));
-    };
-    tag("RIFF");
-    put(36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(2, 2);  // stereo
-    put(kRate, 4);
-    put(kRate * 4, 4);
-    put(4, 2);
-    put(16, 2);
-    tag("data");
-    put(dataBytes, 4);
+    std::vector<int16_t> samples;
+    samples.reserve(frames * 2);
     for (int i = 0; i < frames; ++i) {
-        const auto s = static_cast<uint16_t>(std::lround(8000 * std::sin(2 * M_PI * hz * i / kRate)));
-        put(s, 2);
-        put(s, 2);
+        const auto s = static_cast<int16_t>(std::lround(8000 * std::sin(2 * M_PI * hz * i / kRate)));
+        samples.insert(samples.end(), {s, s});
     }
-    return v;
+    return wavfile::wav(samples, 2, kRate);
 }
 
 // The volume a frame sets on sound `i`: a slow fade, so every frame really changes it.
