@@ -5,6 +5,5 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target picturebook
-args=("$@")
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then args=(--headless "${args[@]}"); fi
-exec build/release/picturebook "${args[@]}"
+# The app itself runs headless when there is no display.
+exec build/release/picturebook "$@"
