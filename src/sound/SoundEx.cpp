@@ -107,7 +107,6 @@ void SoundEx::onVolume() {
 
 void SoundEx::detachChannel() {
     if (!channel) return;
-    channel->onComplete({});
     channel->stop();
     channel.reset();
 }
@@ -125,7 +124,6 @@ void SoundEx::Pause() {
     if (!running_ || paused_) return;
     if (channel) {
         pausePositionMs_ = channel->positionMs();
-        channel->onComplete({});
         channel->stop();
     }
     paused_ = true;

@@ -57,7 +57,6 @@ void clsMusic::onComplete() {
 
 void clsMusic::detach() {
     if (!channel) return;
-    channel->onComplete({});
     channel->stop();
 }
 
@@ -72,7 +71,6 @@ void clsMusic::Pause() {
     if (!running_ || paused_) return;
     if (channel) {
         pausePositionMs_ = channel->positionMs();
-        channel->onComplete({});
         channel->stop();
     }
     paused_ = true;

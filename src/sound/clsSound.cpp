@@ -36,7 +36,6 @@ void clsSound::Start(double volumeFactor) {
     if (!sound_) return;
     // A second start must not leave the first play running where nothing can stop it.
     if (Channel) {
-        Channel->onComplete({});
         Channel->stop();
         Channel.reset();
     }
@@ -51,10 +50,7 @@ void clsSound::Start(double volumeFactor) {
 void clsSound::Stop(bool notify) {
     if (bus_) bus_->RemoveListener({this, kVolumeTag});
     const bool hadPlay = Channel != nullptr;
-    if (Channel) {
-        Channel->onComplete({});
-        Channel->stop();
-    }
+    if (Channel) Channel->stop();
     running = false;
     paused = false;
     Channel.reset();
@@ -66,7 +62,6 @@ void clsSound::Stop(bool notify) {
 }
 
 void clsSound::onComplete() {
-    if (Channel) Channel->onComplete({});
     Channel.reset();
     running = false;
     paused = false;
@@ -82,7 +77,6 @@ void clsSound::onComplete() {
 void clsSound::Pause() {
     if (!running || paused || !Channel) return;
     pausePositionMs_ = Channel->positionMs();
-    Channel->onComplete({});
     Channel->stop();
     paused = true;
 }
@@ -108,10 +102,7 @@ void clsSound::UpdateVolume() {
 void clsSound::destroy() {
     if (bus_) bus_->RemoveListener({this, kVolumeTag});
     bus_.reset();
-    if (Channel) {
-        Channel->onComplete({});
-        Channel->stop();
-    }
+    if (Channel) Channel->stop();
     Channel.reset();
     sound_.reset();
     Callback = nullptr;
