@@ -3,23 +3,9 @@
 
 namespace {
 
-// Values into the clone's own record; the gradient and the font stay shared.
-void copyTextStyle(const clsTextData& from, clsTextData& to) {
-    to.color = from.color;
-    to.font = from.font;
-    to.fontSize = from.fontSize;
-    to.stroke = from.stroke;
-    to.strokeColor = from.strokeColor;
-    to.strokeAlpha = from.strokeAlpha;
-    to.offset = from.offset;
-    to.alignment = from.alignment;
-    to.bounds = from.bounds;
-    to.leading = from.leading;
-    to.letterSpacing = from.letterSpacing;
-}
-
+// Style values go into the clone's own records; their gradients and fonts stay shared.
 void copySettings(const clsStandardButtonSettings& from, clsStandardButtonSettings& to) {
-    if (from.textInfo && to.textInfo) copyTextStyle(*from.textInfo, *to.textInfo);
+    if (from.textInfo && to.textInfo) *to.textInfo = *from.textInfo;
     to.hitAreaRect = from.hitAreaRect;
 }
 
@@ -63,10 +49,10 @@ std::shared_ptr<clsMsgboxDefaults> clsMsgboxDefaults::CloneMessageBoxDefaults() 
     c->image_padding = image_padding;
 
     // A style a look was given null keeps the clone's fresh default.
-    if (title) copyTextStyle(*title, *c->title);
-    if (prompt) copyTextStyle(*prompt, *c->prompt);
-    if (caption1) copyTextStyle(*caption1, *c->caption1);
-    if (caption2) copyTextStyle(*caption2, *c->caption2);
+    if (title) *c->title = *title;
+    if (prompt) *c->prompt = *prompt;
+    if (caption1) *c->caption1 = *caption1;
+    if (caption2) *c->caption2 = *caption2;
     if (ok_Settings) copySettings(*ok_Settings, *c->ok_Settings);
     if (continue_Settings) copySettings(*continue_Settings, *c->continue_Settings);
     if (yes_Settings) copySettings(*yes_Settings, *c->yes_Settings);
