@@ -32,7 +32,6 @@ std::vector<std::string> split(const std::string& s, char sep) {
     }
     return parts;
 }
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 }  // namespace
 
 std::string DeviceInfo::RuntimeOs() {
@@ -60,7 +59,7 @@ void DeviceInfo::Init(const std::string& osString) {
     androidVersion.clear();
     isSlow = false;
 
-    if (startsWith(os, "iPhone OS")) {
+    if (os.starts_with("iPhone OS")) {
         platform = PLATFORM_IOS;
         if (info.size() > 3) {
             deviceArray = split(info[3], ',');
@@ -69,7 +68,7 @@ void DeviceInfo::Init(const std::string& osString) {
         App::Log("Device type: iOS, device: " + device);
         struct Kind { const char* prefix; uint32_t kind; size_t genFrom; };
         for (const Kind& k : {Kind{"iPad", IOS_IPAD, 4}, Kind{"iPod", IOS_IPOD, 4}, Kind{"iPhone", IOS_IPHONE, 6}}) {
-            if (startsWith(device, k.prefix)) {
+            if (device.starts_with(k.prefix)) {
                 iosDevice = k.kind;
                 iosDeviceVersion = NumberText::toUint(device.substr(k.genFrom));
                 break;
@@ -78,7 +77,7 @@ void DeviceInfo::Init(const std::string& osString) {
         isSlow = (iosDevice == IOS_IPAD && iosDeviceVersion < 2) ||
                  (iosDevice == IOS_IPOD && iosDeviceVersion < 5) ||
                  (iosDevice == IOS_IPHONE && iosDeviceVersion < 4);
-    } else if (startsWith(os, "Linux")) {
+    } else if (os.starts_with("Linux")) {
         platform = PLATFORM_ANDROID;
         version = split(info.size() > 1 ? info[1] : std::string(), '-');
         App::Log("Device type: Android, OS version: " + version[0]);
@@ -88,7 +87,7 @@ void DeviceInfo::Init(const std::string& osString) {
             n[i] = NumberText::toInt(androidVersion[i]);
         // Kernels before 3 are slow, and so is any x.0.y kernel with y below 31.
         isSlow = n[0] < 3 || (n[1] < 1 && n[2] < 31);
-    } else if (startsWith(os, "QNX")) {
+    } else if (os.starts_with("QNX")) {
         platform = PLATFORM_BLACKBERRY;
     }
 }
