@@ -6,14 +6,6 @@
 #include "kit/Align.h"
 #include "platform/Bitmap.h"
 
-namespace {
-void setPointerInput(pb::DisplayObjectContainer* container, bool enabled) {
-    if (!container) return;
-    container->setMouseEnabled(enabled);
-    container->setMouseChildren(enabled);
-}
-}  // namespace
-
 ExternalImage::ExternalImage(std::string fileName_, std::shared_ptr<pb::DisplayObjectContainer> container_,
                              int alignment_, bool enableMouse, bool smooth_)
     : fileName(std::move(fileName_)), container(std::move(container_)), alignment(alignment_), smooth(smooth_) {
@@ -54,4 +46,10 @@ std::vector<std::shared_ptr<pb::Sprite>> ExternalImage::getBatch(
     // The others are frames the caller swaps in.
     if (container && !sprites.empty()) container->addChild(sprites.front());
     return sprites;
+}
+
+void ExternalImage::setPointerInput(pb::DisplayObjectContainer* container, bool enabled) {
+    if (!container) return;
+    container->setMouseEnabled(enabled);
+    container->setMouseChildren(enabled);
 }

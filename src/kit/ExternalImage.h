@@ -41,4 +41,7 @@ public:
                                                              const std::shared_ptr<pb::DisplayObjectContainer>& container = nullptr,
                                                              int alignment = 0, bool enableMouse = true,
                                                              bool smooth = false);
+
+    /// Turns pointer input of `container` and its children on or off; null is ignored.
+    static void setPointerInput(pb::DisplayObjectContainer* container, bool enabled);
 };

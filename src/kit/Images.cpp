@@ -7,12 +7,6 @@ Images::Page* Images::page = nullptr;
 bool Images::defaultExternal = false;
 
 namespace {
-void setPointerInput(pb::DisplayObjectContainer* container, bool enabled) {
-    if (!container) return;
-    container->setMouseEnabled(enabled);
-    container->setMouseChildren(enabled);
-}
-
 std::string fileNameOf(const std::string& name, bool reusable) { return (reusable ? "Reusable/" : "") + name + ".png"; }
 }  // namespace
 
@@ -35,7 +29,7 @@ void Images::Add(const std::string& name, const Options* options) {
         page->assets().emplace_back(fileNameOf(imageName, o.reusable), container, o.align, enableMouse, o.smooth);
     } else {
         page->atlasAdd(imageName, o.align, o.smooth, container);
-        setPointerInput(container.get(), enableMouse);
+        ExternalImage::setPointerInput(container.get(), enableMouse);
     }
 }
 
@@ -54,6 +48,6 @@ std::vector<std::shared_ptr<pb::Sprite>> Images::GetBatch(std::vector<std::strin
         return ExternalImage::getBatch(names, page->assets(), container, o.align, enableMouse, o.smooth);
     }
     auto sprites = page->atlasBatch(names, container, o.align, o.smooth);
-    for (auto& s : sprites) setPointerInput(s.get(), enableMouse);
+    for (auto& s : sprites) ExternalImage::setPointerInput(s.get(), enableMouse);
     return sprites;
 }
