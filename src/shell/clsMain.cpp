@@ -229,10 +229,6 @@ void clsMain::Init() {
     bmBlack->setMouseEnabled(false);
     bmBlack->setMouseChildren(false);
     bmBlack->setAlpha(0);
-    // Hidden while fully transparent: the runtime lets an object with pointer input off pass a
-    // press to its parent instead of to what lies beneath it, so a present cover would take every
-    // press. Whoever fades it in shows it first.
-    bmBlack->setVisible(false);
     addChild(bmBlack);
 
     App::Log("Start-up: constants, page layer, statistics overlay, strings (" + std::to_string(gStrings.size()) +
@@ -251,7 +247,6 @@ void clsMain::PreMainMenuInit() {
         PageObjects->addChild(cMainMenu);
     }
     if (!bmBlack) return;
-    bmBlack->setVisible(true);
     bmBlack->setAlpha(1);
     std::weak_ptr<clsMain> weak = std::static_pointer_cast<clsMain>(shared_from_this());
     pb::tweenTo(bmBlack, 1, {{"alpha", 0}}, pb::TweenOptions(pb::Ease::Linear).withOnComplete([weak] {
