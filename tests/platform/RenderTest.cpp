@@ -18,6 +18,7 @@
 #include "platform/SdlRenderer.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
+#include "support/GoldenImage.h"
 
 using namespace pb;
 namespace fs = std::filesystem;
@@ -79,10 +80,7 @@ BitmapDataPtr drawn(const DisplayObject& object, int w, int h, const Matrix& m =
     return out;
 }
 
-fs::path goldenDir() {
-    const char* src = std::getenv("PB_SOURCE_DIR");
-    return (src ? fs::path(src) / "tests/platform" : fs::path(__FILE__).parent_path()) / "golden";
-}
+fs::path goldenDir() { return golden::folder("platform"); }
 
 class RenderTest : public ::testing::Test {
 protected:
