@@ -30,7 +30,8 @@
 /// controls. The page registry makes it (create<T>()), calls SetScreen, and once the page has
 /// reported its load shows it and calls PageShown and Start; later Pause/Resume, Stop, Destroy.
 /// Subclasses override Init as: return when initialised; set musicFile; ZND_BookPage::Init();
-/// Reset(). Overrides of the other operations call the base as the operation's comment says.
+/// Reset() (initStoryPage does exactly that). Overrides of the other operations call the base as
+/// the operation's comment says.
 class ZND_BookPage : public BookPage {
 public:
     // Arrival kinds handed to PageShown.
