@@ -2,7 +2,6 @@
 // app on its entry object.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,12 +14,6 @@
 #include "shell/clsMain.h"
 
 namespace {
-
-bool haveDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
 
 std::shared_ptr<clsMain> startApp(pb::Stage& stage) {
     clsMain::Services services;
@@ -45,7 +38,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (!options->headless && haveDisplay()) {
+    if (!options->headless && pb::SdlHost::haveDisplay()) {
         pb::SdlHost window(options->width, options->height);
         if (window.ok()) {
             auto app = startApp(window.stage());

@@ -18,12 +18,6 @@ namespace {
 // A long stall (a dragged window, a debugger) must not throw app time far ahead in one frame.
 constexpr double kMaxFrameSeconds = 0.25;
 
-bool haveDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
-
 // Video up with the driver asked for, the desktop's, or offscreen when there is no display.
 // Counted by SDL, so every host that started it can stop it again.
 bool startVideo() {
@@ -33,7 +27,7 @@ bool startVideo() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     bool chosen = asked && *asked;
 #if defined(__linux__) && !defined(__ANDROID__)
-    if (!chosen && !haveDisplay()) {
+    if (!chosen && !SdlHost::haveDisplay()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         chosen = true;
     }
@@ -138,6 +132,12 @@ int fingerId(std::map<int64_t, int>& fingers, SDL_FingerID f, bool begin) {
     return id;
 }
 }  // namespace
+
+bool SdlHost::haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
 
 SdlHost::SdlHost(int windowWidth, int windowHeight)
     : stage_(Stage::create(std::max(1, windowWidth), std::max(1, windowHeight))), loop_(*stage_) {

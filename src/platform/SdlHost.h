@@ -26,6 +26,9 @@ public:
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
+    /// Whether there is a desktop to open a window on: DISPLAY or WAYLAND_DISPLAY is set.
+    static bool haveDisplay();
+
     /// False (after a trace line) when no window or renderer could be made; the stage still
     /// exists then, but step() and run() draw nothing and run() returns 1 at once.
     bool ok() const;
