@@ -2,7 +2,7 @@
 #include "shell/clsSplashScreens.h"
 
 #include "kit/Utils.h"
-#include "kit/clsSupportRendering.h"
+#include "kit/clsSupport.h"
 #include "platform/Bitmap.h"
 #include "platform/DelayedCalls.h"
 #include "platform/DisplayTween.h"
@@ -119,6 +119,6 @@ void clsSplashScreens::destroy() {
         loader.reset();
     }
     Splash.reset();
-    clsSupportRendering::DisposeOfSprite(this);
+    clsSupport::DisposeOfSprite(this);
     cMain = nullptr;
 }
