@@ -21,12 +21,7 @@ void CairoRenderer::render(const RenderList& list, BitmapData& target) {
         Matrix m = cmd.matrix;
         double alpha = std::clamp(cmd.alpha, 0.0, 1.0);
         if (src.get() == &target) src = src->clone();  // drawing a picture into itself reads the old pixels
-        if (!cmd.color.isIdentity()) {
-            src = tints_.get(src, s, cmd.color, alpha);
-            if (ColorTransformCache::foldAlpha(cmd.color)) alpha = 1;
-            m = m * Matrix::translation(s.x, s.y);
-            s = src->rect();
-        }
+        tints_.apply(cmd.color, src, s, m, alpha);
         if (alpha <= 0) continue;
         cairo_save(cr);
         if (!cmd.clip.empty()) {

@@ -26,6 +26,15 @@ BitmapDataPtr ColorTransformCache::get(const BitmapDataPtr& bitmap, const Rect& 
     return copy;
 }
 
+void ColorTransformCache::apply(const ColorTransform& ct, BitmapDataPtr& bitmap, Rect& source, Matrix& matrix,
+                                double& alpha) {
+    if (ct.isIdentity()) return;
+    bitmap = get(bitmap, source, ct, alpha);
+    if (foldAlpha(ct)) alpha = 1;
+    matrix = matrix * Matrix::translation(source.x, source.y);
+    source = bitmap->rect();
+}
+
 void ColorTransformCache::endFrame() {
     std::erase_if(entries_, [](const Entry& e) { return !e.used || e.bitmap.expired(); });
     for (auto& e : entries_) e.used = false;

@@ -16,6 +16,10 @@ public:
     BitmapDataPtr get(const BitmapDataPtr& bitmap, const Rect& source, const ColorTransform& ct, double alpha);
     /// Whether the draw alpha belongs in the copy: an alpha offset applies after the alpha multiplier.
     static bool foldAlpha(const ColorTransform& ct) { return ct.alphaOffset != 0; }
+    /// Points a draw of the `source` part of `bitmap` through `matrix` at `alpha` at the part's
+    /// copy with `ct` applied, placed where the part was (`alpha` becomes 1 when the copy holds it).
+    /// An identity `ct` changes nothing.
+    void apply(const ColorTransform& ct, BitmapDataPtr& bitmap, Rect& source, Matrix& matrix, double& alpha);
     /// Drops the copies that were not asked for since the previous call (call once per frame).
     void endFrame();
     size_t size() const { return entries_.size(); }

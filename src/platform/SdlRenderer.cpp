@@ -75,13 +75,8 @@ void SdlRenderer::drawCommand(const DrawCommand& cmd) {
     Rect s = cmd.source;
     Matrix m = cmd.matrix;
     double alpha = std::clamp(cmd.alpha, 0.0, 1.0);
-    if (!cmd.color.isIdentity()) {
-        // Offsets cannot be expressed as a colour mod: draw a transformed copy of the part.
-        src = tints_.get(src, s, cmd.color, alpha);
-        if (ColorTransformCache::foldAlpha(cmd.color)) alpha = 1;
-        m = m * Matrix::translation(s.x, s.y);
-        s = src->rect();
-    }
+    // Offsets cannot be expressed as a colour mod: draw a transformed copy of the part.
+    tints_.apply(cmd.color, src, s, m, alpha);
     auto a8 = uint8_t(std::lround(alpha * 255));
     if (a8 == 0) return;
     SDL_Texture* tex = textureFor(src);
