@@ -93,8 +93,12 @@ std::vector<std::string> Files::list(Root root, const std::string& relative) {
 std::optional<std::vector<uint8_t>> Files::readBytes(Root root, const std::string& relative) {
     auto p = resolve(root, relative);
     if (!p) return std::nullopt;
+    return readFile(*p);
+}
+
+std::optional<std::vector<uint8_t>> Files::readFile(const std::string& path) {
     // Plain reads: a stream throws on a read error (a folder, a failing disk) instead of failing.
-    int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -108,7 +112,7 @@ std::optional<std::vector<uint8_t>> Files::readBytes(Root root, const std::strin
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            trace("Could not read '" + *p + "': " + std::strerror(errno));
+            trace("Could not read '" + path + "': " + std::strerror(errno));
             ::close(fd);
             return std::nullopt;
         }

@@ -32,6 +32,8 @@ public:
     static std::vector<std::string> list(Root root, const std::string& relative);
     /// A file's bytes; nothing when it is missing, not a regular file, or cannot be read.
     static std::optional<std::vector<uint8_t>> readBytes(Root root, const std::string& relative);
+    /// The same for an absolute path already resolved under a root.
+    static std::optional<std::vector<uint8_t>> readFile(const std::string& path);
     static std::optional<std::string> readText(Root root, const std::string& relative);
 
     /// Writes to app storage through a temporary file that is flushed and renamed over the old

@@ -2,9 +2,6 @@
 #include "platform/LoaderQueue.h"
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
@@ -106,17 +103,12 @@ void LoaderQueue::step() {
         if (s.file.empty()) {
             s.item.error = "path leaves its folder, refused";
             finish(i, false);
+        } else if (auto bytes = Files::readFile(s.file)) {
+            s.item.bytesLoaded = s.item.bytesTotal = bytes->size();
+            finish(i, decode(s.item, std::move(*bytes)));
         } else {
-            std::error_code ec;
-            std::ifstream in(s.file, std::ios::binary);
-            if (!std::filesystem::is_regular_file(s.file, ec) || !in) {
-                s.item.error = "file not found";
-                finish(i, false);
-            } else {
-                std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                s.item.bytesLoaded = s.item.bytesTotal = bytes.size();
-                finish(i, decode(s.item, std::move(bytes)));
-            }
+            s.item.error = "file not found";
+            finish(i, false);
         }
         if (alive.expired()) return;  // a callback disposed or destroyed the queue
     }
