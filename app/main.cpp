@@ -17,9 +17,7 @@ namespace {
 
 std::shared_ptr<clsMain> startApp(pb::Stage& stage) {
     clsMain::Services services;
-    services.loadResources = [](const std::string& language, std::function<void()> done) {
-        GlobalData::Init(language, std::move(done));
-    };
+    services.loadResources = GlobalData::Init;
     return clsMain::create(stage, std::move(services));
 }
 

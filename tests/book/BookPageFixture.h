@@ -37,9 +37,7 @@ protected:
         if (!diskAudio()) env_.push_back(std::make_unique<ScopedEnv>("SDL_AUDIODRIVER", "nonexistent"));
         host = std::make_unique<pb::HeadlessHost>(1024, 768);
         clsMain::Services services;
-        services.loadResources = [](const std::string& language, std::function<void()> done) {
-            GlobalData::Init(language, std::move(done));
-        };
+        services.loadResources = GlobalData::Init;
         services.currentPage = [this]() -> std::shared_ptr<IControllable> { return shownPage; };
         main = clsMain::create(host->stage(), std::move(services));
         for (int i = 0; i < 300 && !main->gc; ++i) host->step();

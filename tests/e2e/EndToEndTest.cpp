@@ -163,9 +163,7 @@ protected:
     // The app as its entry point starts it: the resource load and no main-menu class yet.
     void startApp() {
         clsMain::Services services;
-        services.loadResources = [](const std::string& language, std::function<void()> done) {
-            GlobalData::Init(language, std::move(done));
-        };
+        services.loadResources = GlobalData::Init;
         main = clsMain::create(host.stage(), std::move(services));
     }
     template <class Fn>

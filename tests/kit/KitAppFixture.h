@@ -18,9 +18,7 @@ protected:
         Captcha::Reset();
         host = std::make_unique<pb::HeadlessHost>(1024, 768);
         clsMain::Services services;
-        services.loadResources = [](const std::string& language, std::function<void()> done) {
-            GlobalData::Init(language, std::move(done));
-        };
+        services.loadResources = GlobalData::Init;
         main = clsMain::create(host->stage(), services);
         for (int i = 0; i < 600 && !main->gc; ++i) host->step();
         ASSERT_TRUE(main->gc) << "the app did not start";

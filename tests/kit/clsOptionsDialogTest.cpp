@@ -24,9 +24,7 @@ protected:
         GlobalData::Reset();
         host = std::make_unique<HeadlessHost>(1024, 768);  // screen pixels are stage units
         clsMain::Services services;
-        services.loadResources = [](const std::string& language, std::function<void()> done) {
-            GlobalData::Init(language, std::move(done));
-        };
+        services.loadResources = GlobalData::Init;
         main = clsMain::create(host->stage(), services);
         for (int i = 0; i < 400 && !main->gc; ++i) host->step();
         ASSERT_TRUE(main->gc) << "start-up did not finish";

@@ -279,9 +279,7 @@ TEST_F(GlobalDataTest, BrokenSettingsOrLanguageFileDoNotKeepTheAppOnTheLoadingPi
         put(fs::path(app) / file, "<App><unclosed>");
         pb::HeadlessHost host(1024, 768);
         clsMain::Services services;
-        services.loadResources = [](const std::string& language, std::function<void()> done) {
-            GlobalData::Init(language, std::move(done));
-        };
+        services.loadResources = GlobalData::Init;
         auto main = clsMain::create(host.stage(), services);
         for (int i = 0; i < 100 && !main->gc; ++i) host.step();
         EXPECT_TRUE(main->gc) << "Init ran";
