@@ -23,7 +23,7 @@
 #include "platform/Sprite.h"
 #include "shell/clsMain.h"
 // Keeps the GL driver loaded to the end of the run, so its one-time allocations are suppressed by name.
-#include "platform/GlDriverPin.cpp"
+#include "support/GlDriverPin.h"
 
 using namespace pb;
 namespace fs = std::filesystem;

@@ -15,6 +15,7 @@
 #include "platform/SdlHost.h"
 #include "platform/SdlRenderer.h"
 #include "platform/TextField.h"
+#include "support/GlDriverPin.h"
 
 using namespace pb;
 

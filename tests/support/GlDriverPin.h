@@ -1,6 +1,8 @@
 // Keeps Mesa's EGL and software GL driver loaded for the whole test run, so that the leak checker
 // can name them at exit: the driver's one-time allocations are then matched by tools/lsan.supp
-// instead of showing up as leaks from an unloaded module.
+// instead of showing up as leaks from an unloaded module. Include it from one test file of each
+// test program that opens a GL window.
+#pragma once
 #include <dlfcn.h>
 
 #include <initializer_list>
