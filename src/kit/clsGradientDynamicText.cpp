@@ -31,6 +31,7 @@ void fillBand(pb::Graphics& g, const clsGradient& grad, double width, double lin
 
 // Keeps the colours of `colour` and takes the alpha of `shape`, pixel by pixel.
 void takeAlpha(pb::BitmapData& colour, const pb::BitmapData& shape) {
+    if (colour.disposed() || shape.disposed()) return;
     cairo_surface_flush(colour.surface());
     cairo_surface_flush(shape.surface());
     const int w = std::min(colour.width(), shape.width()), h = std::min(colour.height(), shape.height());

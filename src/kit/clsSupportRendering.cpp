@@ -31,6 +31,7 @@ void nineSlice(pb::BitmapData& target, const pb::BitmapData& source, int W, int 
     const int sw = source.width(), sh = source.height();
     const int cw = (sw + 1) / 2, ch = (sh + 1) / 2;
     const int tw = target.width(), th = target.height();
+    if (source.disposed() || target.disposed()) return;
     cairo_surface_flush(source.surface());
     cairo_surface_flush(target.surface());
     const uint8_t* sd = source.data();

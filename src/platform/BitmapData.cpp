@@ -6,12 +6,14 @@
 #include <iterator>
 
 #include "platform/CairoRenderer.h"
+#include "platform/Limits.h"
 #include "platform/Log.h"
 #include "platform/RenderList.h"
 
 extern "C" {
 unsigned char* stbi_load_from_memory(const unsigned char* buffer, int len, int* x, int* y,
                                      int* channels_in_file, int desired_channels);
+int stbi_info_from_memory(const unsigned char* buffer, int len, int* x, int* y, int* comp);
 void stbi_image_free(void* retval_from_stbi_load);
 const char* stbi_failure_reason(void);
 }
@@ -42,9 +44,28 @@ uint32_t BitmapData::unpremultiply(uint32_t p) {
     return (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
 }
 
+std::string BitmapData::sizeText(int64_t width, int64_t height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillArgb)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
+    // A refused or failed allocation leaves a disposed picture: 0 x 0, drawing nothing.
+    if (width_ > kMaxPictureSide || height_ > kMaxPictureSide) {
+        trace("Picture of " + sizeText(width_, height_) + " is larger than the largest picture (" +
+              sizeText(kMaxPictureSide, kMaxPictureSide) + "); not made");
+        width_ = height_ = 0;
+        return;
+    }
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width_), std::max(1, height_));
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        trace("Picture of " + sizeText(width_, height_) + " could not be made: " +
+              cairo_status_to_string(cairo_surface_status(surface_)));
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+        width_ = height_ = 0;
+        return;
+    }
     if (!transparent_) fillArgb |= 0xFF000000u;
     uint32_t p = premultiply(fillArgb);
     uint8_t* d = cairo_image_surface_get_data(surface_);
@@ -64,12 +85,26 @@ std::shared_ptr<BitmapData> BitmapData::create(int w, int h, bool transparent, u
 
 std::shared_ptr<BitmapData> BitmapData::decode(const uint8_t* bytes, size_t size) {
     int w = 0, h = 0, n = 0;
+    if (size > size_t(INT32_MAX)) {
+        trace("Picture decode failed: the file is too large");
+        return nullptr;
+    }
+    // The header alone gives the size: a picture beyond the limit is refused before decoding.
+    if (stbi_info_from_memory(bytes, int(size), &w, &h, &n) && !pictureSizeAllowed(w, h)) {
+        trace("Picture decode failed: a picture of " + sizeText(w, h) + " is larger than the largest picture (" +
+              sizeText(kMaxPictureSide, kMaxPictureSide) + ")");
+        return nullptr;
+    }
     unsigned char* px = stbi_load_from_memory(bytes, int(size), &w, &h, &n, 4);
     if (!px) {
         trace(std::string("Picture decode failed: ") + stbi_failure_reason());
         return nullptr;
     }
     auto bd = std::make_shared<BitmapData>(w, h, true, 0);
+    if (bd->disposed()) {
+        stbi_image_free(px);
+        return nullptr;
+    }
     uint8_t* d = bd->data();
     int st = bd->stride();
     bool opaque = true;
@@ -173,7 +208,7 @@ void BitmapData::colorTransform(const Rect& r, const ColorTransform& ct) {
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     auto c = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
-    if (surface_) {
+    if (surface_ && !c->disposed()) {
         cairo_surface_flush(surface_);
         for (int y = 0; y < height_; ++y)
             std::memcpy(c->data() + y * c->stride(), data() + y * stride(), size_t(width_) * 4);

@@ -17,7 +17,8 @@ class DisplayObject;
 class BitmapData {
 public:
     /// A width x height picture filled with `fillArgb` (straight 0xAARRGGBB). A picture that
-    /// is not transparent keeps every pixel opaque.
+    /// is not transparent keeps every pixel opaque. A side beyond kMaxPictureSide (Limits.h), or
+    /// memory that cannot be had, gives a disposed picture (0 x 0, drawing nothing) and a trace line.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillArgb = 0xFFFFFFFF);
     ~BitmapData();
     BitmapData(const BitmapData&) = delete;
@@ -25,7 +26,8 @@ public:
 
     static std::shared_ptr<BitmapData> create(int width, int height, bool transparent = true,
                                               uint32_t fillArgb = 0xFFFFFFFF);
-    /// Decodes PNG or JPEG bytes; null (with a trace line) when they are not a picture.
+    /// Decodes PNG or JPEG bytes; null (with a trace line) when they are not a picture or the
+    /// picture is larger than kMaxPictureSide on a side.
     static std::shared_ptr<BitmapData> decode(const uint8_t* bytes, size_t size);
     static std::shared_ptr<BitmapData> decode(const std::vector<uint8_t>& bytes) {
         return decode(bytes.data(), bytes.size());
@@ -80,6 +82,8 @@ public:
     /// Premultiplies one straight 0xAARRGGBB pixel exactly as cairo rounds.
     static uint32_t premultiply(uint32_t argb);
     static uint32_t unpremultiply(uint32_t premul);
+    /// "WxH", as log lines show a size.
+    static std::string sizeText(int64_t width, int64_t height);
 
 private:
     int width_ = 0, height_ = 0;

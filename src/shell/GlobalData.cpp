@@ -9,6 +9,7 @@
 #include "book/ZND_BookPage.h"
 #include "kit/Utils.h"
 #include "platform/InstallTrackingExtension.h"
+#include "platform/Limits.h"
 #include "shell/App.h"
 #include "shell/DeviceInfo.h"
 #include "shell/FacebookApp.h"
@@ -40,7 +41,7 @@ struct GlobalData::Sheet {
         auto json = nlohmann::ordered_json::parse(text, nullptr, false);
         if (json.is_discarded() || !json.is_object() || !json.contains("frames") || !json["frames"].is_object())
             return "the atlas text is not a JSON hash with \"frames\"";
-        std::string bad;
+        std::string bad, tooLarge;
         for (auto& [key, entry] : json["frames"].items()) {
             try {
                 Frame f;
@@ -54,14 +55,25 @@ struct GlobalData::Sheet {
                     f.offset = {o.at("x").get<double>(), o.at("y").get<double>()};
                 }
                 const auto& s = entry.at("sourceSize");
-                f.width = s.at("w").get<int>();
-                f.height = s.at("h").get<int>();
+                const double w = s.at("w").get<double>(), h = s.at("h").get<double>();
+                // Every frame is copied into a picture of its untrimmed size: refuse one that cannot be made.
+                if (w > pb::kMaxPictureSide || h > pb::kMaxPictureSide) {
+                    tooLarge += (tooLarge.empty() ? "" : ", ") + key;
+                    continue;
+                }
+                f.width = int(std::max(0.0, w));
+                f.height = int(std::max(0.0, h));
                 frames.push_back(std::move(f));
             } catch (const std::exception&) {
                 bad += (bad.empty() ? "" : ", ") + key;
             }
         }
-        return bad.empty() ? "" : "frames without a usable rectangle or size: " + bad;
+        std::string problem;
+        if (!bad.empty()) problem = "frames without a usable rectangle or size: " + bad;
+        if (!tooLarge.empty())
+            problem += (problem.empty() ? "" : "; ") + std::string("frames larger than the largest picture (") +
+                       pb::BitmapData::sizeText(pb::kMaxPictureSide, pb::kMaxPictureSide) + "): " + tooLarge;
+        return problem;
     }
 };
 
@@ -345,6 +357,7 @@ pb::BitmapDataPtr GlobalData::getSheetBitmap(const std::string& image, const std
     const Sheet::Frame* frame = s.find(image);
     if (!frame || !s.image || s.image->disposed() || frame->width <= 0 || frame->height <= 0) return nullptr;
     auto out = pb::BitmapData::create(frame->width, frame->height, true, 0x00000000);
+    if (out->disposed()) return nullptr;
     out->copyPixels(*s.image, frame->region, frame->offset);
     return out;
 }

@@ -1,7 +1,9 @@
 // Pixel storage: premultiplied round trips, fills and copies.
 #include <gtest/gtest.h>
 
+#include "support/TraceCapture.h"
 #include "platform/BitmapData.h"
+#include "platform/Limits.h"
 
 using pb::BitmapData;
 
@@ -64,4 +66,41 @@ TEST(BitmapData, DecodesPngItEncoded) {
     EXPECT_EQ(back->getPixel32(2, 1) >> 24, 0x40u);
     std::vector<uint8_t> junk{1, 2, 3};
     EXPECT_EQ(BitmapData::decode(junk), nullptr);
+}
+
+namespace {
+// A binary PPM of w x h grey pixels: the smallest file the decoder takes at any size.
+std::vector<uint8_t> ppm(int w, int h) {
+    std::string head = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    std::vector<uint8_t> bytes(head.begin(), head.end());
+    bytes.resize(bytes.size() + size_t(w) * h * 3, 0x80);
+    return bytes;
+}
+}  // namespace
+
+TEST(BitmapData, PicturesBeyondTheSizeLimitAreRefusedWithALogLine) {
+    // 16385 is beyond the limit; 40000 is also beyond cairo's own, where the surface used to
+    // come back in an error state and the fill wrote through a null pointer.
+    struct Case { int w, h; bool ok; } cases[] = {
+        {pb::kMaxPictureSide, 1, true}, {1, pb::kMaxPictureSide, true},
+        {pb::kMaxPictureSide + 1, 1, false}, {1, pb::kMaxPictureSide + 1, false}, {40000, 2, false}, {2, 40000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        TraceCapture log;
+        auto made = BitmapData::create(c.w, c.h, true, 0xFF00FF00);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->disposed(), !c.ok);
+        EXPECT_EQ(made->width(), c.ok ? c.w : 0);
+        EXPECT_EQ(made->getPixel32(0, 0), c.ok ? 0xFF00FF00u : 0u);
+        made->fillRect({0, 0, 4, 4}, 0xFFFF0000);  // harmless on a refused picture
+        EXPECT_EQ(made->clone()->width(), made->width());
+
+        auto decoded = BitmapData::decode(ppm(c.w, c.h));
+        EXPECT_EQ(decoded != nullptr, c.ok);
+        if (decoded) {
+            EXPECT_EQ(decoded->getPixel32(0, 0), 0xFF808080u);
+        }
+        EXPECT_EQ(log.count("larger than the largest picture (16384x16384)"), c.ok ? 0 : 2) << log.lines.size();
+    }
 }

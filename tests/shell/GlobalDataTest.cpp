@@ -522,3 +522,24 @@ TEST_F(GlobalDataTest, TheSampleDataLoadsWhole) {
 }
 
 }  // namespace
+
+TEST_F(GlobalDataTest, APictureOrAtlasFrameBeyondTheSizeLimitIsRefusedAndTheRestLoads) {
+    const fs::path a(app);
+    // A picture 40000 pixels wide (beyond cairo's limit too), in the smallest format the decoder reads.
+    std::string wide = "P6\n40000 1\n255\n" + std::string(40000 * 3, '\x40');
+    put(a / "images" / "pic.png", wide);
+    std::string atlas = kAtlasJson;
+    atlas.replace(atlas.find("\"B\""), 3,
+                  R"("Huge": {"frame": {"x": 0, "y": 0, "w": 4, "h": 4}, "sourceSize": {"w": 40000, "h": 4}}, "B")");
+    put(a / "images" / "global" / "atlas.json", atlas);
+    load("en");
+    ASSERT_EQ(callbacks, 1);
+    EXPECT_EQ(GlobalData::getBitmap("Pic"), nullptr);
+    EXPECT_EQ(count("a picture of 40000x1 is larger than the largest picture (16384x16384)"), 1);
+    EXPECT_EQ(count("sprite sheet 'Global': frames larger than the largest picture (16384x16384): Huge"), 1);
+    trace.clear();
+    EXPECT_EQ(GlobalData::getSheetBitmap("Huge"), nullptr);
+    ASSERT_TRUE(GlobalData::getSheetBitmap("A")) << "the other frames of the sheet still serve";
+    EXPECT_TRUE(GlobalData::getBitmap("Title"));
+    EXPECT_TRUE(trace.empty());
+}
