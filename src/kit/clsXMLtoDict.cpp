@@ -2,6 +2,7 @@
 #include "kit/clsXMLtoDict.h"
 
 #include "kit/NumberText.h"
+#include "platform/XmlNesting.h"
 #include "shell/App.h"
 
 namespace {
@@ -41,6 +42,12 @@ std::optional<nlohmann::json> clsXMLtoDict::Convert(const pugi::xml_node& xml) c
     if (!xml || !hasChildElement(xml)) {
         App::Log(std::string("clsXMLtoDict: element '") + (xml ? xml.name() : "") +
                  "' has no child elements, nothing converted");
+        return std::nullopt;
+    }
+    // The conversion recurses once per level: a deeper tree would run it out of stack.
+    if (pb::xmlNestingDepth(xml) > pb::kMaxNestingDepth) {
+        App::Log(std::string("clsXMLtoDict: element '") + xml.name() + "' nests deeper than " +
+                 std::to_string(pb::kMaxNestingDepth) + " levels, nothing converted");
         return std::nullopt;
     }
     return convertElement(xml);

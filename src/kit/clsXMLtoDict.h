@@ -15,7 +15,8 @@ public:
     ///   "*<n>" a number (NaN when not one, 0 when empty), "#<hex>" an unsigned 32-bit value,
     ///   "[a,b]" an array of strings (or of numbers or hex values with "*" or "#" in front),
     ///   otherwise the text with "\n" turned into a line break and then "\s" into a space.
-    /// Nothing (logged) when `xml` has no child element.
+    /// Nothing (logged) when `xml` has no child element or its elements nest deeper than
+    /// kMaxNestingDepth (platform/Limits.h) levels below it.
     std::optional<nlohmann::json> Convert(const pugi::xml_node& xml) const;
 
     /// `text` without white space at its start and end.

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "platform/Log.h"
 #include "platform/Shape.h"
 #include "platform/TextField.h"
+#include "platform/XmlNesting.h"
 
 namespace pb {
 
@@ -386,6 +386,11 @@ void Parser::run() {
         trace(d_.file + ":" + std::to_string(line) + ": not readable XML: " + res.description());
         return;
     }
+    if (!xmlNestingAllowed(doc)) {
+        trace(d_.file + ": not a clip library: its elements nest deeper than " + std::to_string(kMaxNestingDepth) +
+              " levels");
+        return;
+    }
     auto root = doc.child("library");
     if (!root) {
         trace(d_.file + ": not a clip library (the top element must be <library>)");
@@ -527,25 +532,56 @@ void Parser::checkInstances() {
             c.kind = Content::None;
         }
     }
-    // A symbol inside itself would build forever: the instance that closes a loop is dropped.
-    std::map<std::string, int> mark;  // 1 being visited, 2 done
-    std::function<void(const std::string&)> visit = [&](const std::string& name) {
-        mark[name] = 1;
-        for (auto& s : d_.symbols[name]->spans) {
-            Content& c = d_.contents[s.content];
-            if (c.kind != Content::Instance) continue;
-            if (mark[c.symbol] == 1) {
-                warn(contentNodes_[s.content], "symbol \"" + name + "\" would contain itself through \"" +
-                                                   c.symbol + "\"; that instance shows nothing");
-                c.kind = Content::None;
-            } else if (mark[c.symbol] == 0) {
-                visit(c.symbol);
-            }
-        }
-        mark[name] = 2;
+    // A symbol inside itself would build forever, and a long chain of symbols inside each other
+    // would build a tree too deep to draw: the instance that closes a loop, or that would nest
+    // symbols deeper than kMaxNestingDepth, is dropped. A depth-first walk with its own stack,
+    // since the chain comes from the file.
+    std::map<std::string, int> mark;   // 1 being visited, 2 done
+    std::map<std::string, int> depth;  // levels of symbols a done symbol builds, itself included
+    struct Visit {
+        std::string name;
+        size_t next = 0;  // the span to look at next
     };
-    for (auto& [name, tl] : d_.symbols)
-        if (mark[name] == 0) visit(name);
+    std::vector<Visit> stack;
+    for (auto& [rootName, rootTl] : d_.symbols) {
+        if (mark[rootName] != 0) continue;
+        mark[rootName] = 1;
+        stack.push_back({rootName});
+        while (!stack.empty()) {
+            const std::string name = stack.back().name;
+            auto& spans = d_.symbols[name]->spans;
+            if (stack.back().next < spans.size()) {
+                const auto& s = spans[stack.back().next++];
+                Content& c = d_.contents[s.content];
+                if (c.kind != Content::Instance) continue;
+                if (mark[c.symbol] == 1) {
+                    warn(contentNodes_[s.content], "symbol \"" + name + "\" would contain itself through \"" +
+                                                       c.symbol + "\"; that instance shows nothing");
+                    c.kind = Content::None;
+                } else if (mark[c.symbol] == 0) {
+                    mark[c.symbol] = 1;
+                    stack.push_back({c.symbol});
+                }
+                continue;
+            }
+            int levels = 1;
+            for (const auto& s : spans) {
+                Content& c = d_.contents[s.content];
+                if (c.kind != Content::Instance) continue;
+                if (depth[c.symbol] + 1 > kMaxNestingDepth) {
+                    warn(contentNodes_[s.content], "symbol \"" + name + "\" would nest symbols deeper than " +
+                                                       std::to_string(kMaxNestingDepth) + " levels through \"" +
+                                                       c.symbol + "\"; that instance shows nothing");
+                    c.kind = Content::None;
+                } else {
+                    levels = std::max(levels, depth[c.symbol] + 1);
+                }
+            }
+            depth[name] = levels;
+            mark[name] = 2;
+            stack.pop_back();
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Sound.h"
 #include "platform/UrlLoader.h"
+#include "platform/XmlNesting.h"
 
 namespace pb {
 namespace {
@@ -140,6 +141,10 @@ bool LoaderQueue::decode(Item& item, std::vector<uint8_t>&& bytes) {
             if (!res) {
                 item.error = std::string("malformed XML: ") + res.description() + " at byte " +
                              std::to_string(res.offset);
+                return false;
+            }
+            if (!xmlNestingAllowed(*doc)) {
+                item.error = "XML nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
                 return false;
             }
             item.xml = std::move(doc);

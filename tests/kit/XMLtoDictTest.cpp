@@ -129,3 +129,33 @@ TEST(StringsConverter, ARootWithoutChildElementsGivesNothingAndALogLine) {
 }
 
 }  // namespace
+
+TEST(StringsConverter, ADeeplyNestedFileIsRefusedWithALogLineInsteadOfRecursingThroughIt) {
+    // About the size that used to overflow the stack: 30000 levels in under 300 KB.
+    const int levels = 30000;
+    std::string xml;
+    for (int i = 0; i < levels; ++i) xml += "<a>";
+    xml += "x";
+    for (int i = 0; i < levels; ++i) xml += "</a>";
+    std::vector<std::string> lines;
+    pb::setTraceQuiet(true);
+    pb::setTraceHook([&](const std::string& l) { lines.push_back(l); });
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str(), pb::LoaderQueue::xmlParseOptions));
+    EXPECT_FALSE(clsXMLtoDict().Convert(doc.document_element()));
+    pb::setTraceHook({});
+    pb::setTraceQuiet(false);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("clsXMLtoDict: element 'a' nests deeper than 256 levels, nothing converted"),
+              std::string::npos) << lines[0];
+
+    // At the limit it still converts: 256 levels below the root.
+    std::string ok = "<root>";
+    for (int i = 0; i < 256; ++i) ok += "<b>";
+    ok += "y";
+    for (int i = 0; i < 256; ++i) ok += "</b>";
+    ok += "</root>";
+    json v = convert(ok);
+    for (int i = 0; i < 255; ++i) v = json(v["b"]);
+    EXPECT_EQ(v["b"], "y");
+}

@@ -485,3 +485,43 @@ TEST_F(ClipLibraryTest, BadDrawingsAndTextSettingsAreTraced) {
     EXPECT_EQ(t->getTextFormat().size, 12);
     EXPECT_EQ(t->getTextFormat().align, pb::TextAlign::Left);
 }
+
+TEST_F(ClipLibraryTest, DeepDocumentsAndLongSymbolChainsAreBoundedNotRecursedThrough) {
+    // 30000 symbols each holding the next: the loop check used to recurse once per link.
+    const int chain = 30000;
+    std::string body;
+    for (int i = 0; i < chain; ++i)
+        body += "<symbol name=\"S" + std::to_string(i) + "\"><instance name=\"c\" symbol=\"S" + std::to_string(i + 1) +
+                "\"/></symbol>\n";
+    body += "<symbol name=\"S" + std::to_string(chain) + "\"/>\n";
+    auto lib = library(body);
+    ASSERT_TRUE(lib->loaded());
+    // The chain is cut every 256 links from its end: 30001 symbols give 117 cuts.
+    int cuts = 0;
+    for (auto& l : log_) cuts += l.find("would nest symbols deeper than 256 levels") != std::string::npos;
+    EXPECT_EQ(cuts, 117);
+    // Any symbol of the chain builds at most the limit's number of levels; the end is whole.
+    for (int start : {0, chain - 300, chain - 256, chain - 255, chain - 10}) {
+        auto clip = lib->create("S" + std::to_string(start));
+        ASSERT_TRUE(clip);
+        int levels = 0;
+        for (pb::DisplayObjectPtr o = clip; o; ++levels) {
+            auto c = std::static_pointer_cast<pb::DisplayObjectContainer>(o);
+            o = c->numChildren() ? c->getChildAt(0) : nullptr;
+        }
+        EXPECT_LE(levels, 256) << start;
+        if (start > chain - 256) {
+            EXPECT_EQ(levels, chain + 1 - start);
+        }
+    }
+
+    // Elements nested deeper than the limit: the file is refused as a whole, with a line.
+    log_.clear();
+    std::string deep = "<symbol name=\"D\">";
+    for (int i = 0; i < 300; ++i) deep += "<g>";
+    for (int i = 0; i < 300; ++i) deep += "</g>";
+    deep += "</symbol>\n";
+    auto refused = library(deep);
+    EXPECT_FALSE(refused->loaded());
+    EXPECT_TRUE(logged("lib.xml: not a clip library: its elements nest deeper than 256 levels")) << allLog();
+}

@@ -101,6 +101,10 @@ protected:
 TEST_F(LoaderQueueTest, CompletesOnceAfterGoodBrokenMissingAndRefusedItems) {
     auto png = pngBytes(3, 2, 0xFF336699);
     std::vector<uint8_t> blob = {0, 1, 2, 0, 255, 254, 0, 0, 7};
+    std::string deep;  // elements nested deeper than any real file, refused before any reader recurses
+    for (int i = 0; i < 300; ++i) deep += "<a>";
+    for (int i = 0; i < 300; ++i) deep += "</a>";
+    std::string wide = "P6\n16385 1\n255\n" + std::string(16385 * 3, '\x40');  // beyond the picture limit
     std::vector<uint8_t> corrupt = png;
     corrupt.resize(40);  // a PNG signature and header, then nothing
     struct Case {
@@ -114,6 +118,8 @@ TEST_F(LoaderQueueTest, CompletesOnceAfterGoodBrokenMissingAndRefusedItems) {
         {"doc", Source::App, "data/doc.xml", Kind::Xml, bytesOf("<root><a x=\"1\"/></root>"), true},
         {"badXml", Source::App, "data/bad.xml", Kind::Xml, bytesOf("<root><a></root>"), false},
         {"emptyXml", Source::App, "data/empty.xml", Kind::Xml, bytesOf("  "), false},
+        {"deepXml", Source::App, "data/deep.xml", Kind::Xml, bytesOf(deep), false},
+        {"widePic", Source::App, "images/wide.png", Kind::Image, bytesOf(wide), false},
         {"missing", Source::App, "images/none.png", Kind::Image, {}, false},
         {"words", Source::Storage, "notes/words.txt", Kind::Text, bytesOf("h\xC3\xA9llo\nworld"), true},
         {"blob", Source::Storage, "blob.bin", Kind::Binary, blob, true},
@@ -145,6 +151,7 @@ TEST_F(LoaderQueueTest, CompletesOnceAfterGoodBrokenMissingAndRefusedItems) {
         }
     }
     EXPECT_TRUE(logged("leaves its folder"));
+    EXPECT_TRUE(logged("'deepXml' from 'app:data/deep.xml': XML nested deeper than 256 levels")) << log.size();
     EXPECT_FALSE(logged("outside both roots"));
 
     auto pic = q.getBitmap("pic");
