@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <iterator>
@@ -58,6 +59,7 @@ void ZipReader::close() {
     bytes_.shrink_to_fit();
     entries_.clear();
     written_ = 0;
+    archiveSize_ = 0;
 }
 
 bool ZipReader::openFile(const std::string& path) {
@@ -70,6 +72,9 @@ bool ZipReader::openFile(const std::string& path) {
         trace("Zip: " + error_);
         return false;
     }
+    std::error_code ec;
+    archiveSize_ = fs::file_size(path, ec);
+    if (ec) archiveSize_ = 0;
     return finishOpen(za);
 }
 
@@ -77,6 +82,7 @@ bool ZipReader::openBytes(std::vector<uint8_t> bytes) {
     close();
     error_.clear();
     bytes_ = std::move(bytes);
+    archiveSize_ = bytes_.size();
     zip_error_t ze;
     zip_error_init(&ze);
     zip_source_t* src = zip_source_buffer_create(bytes_.empty() ? nullptr : bytes_.data(), bytes_.size(), 0, &ze);
@@ -168,6 +174,10 @@ std::optional<std::vector<uint8_t>> ZipReader::read(size_t index) {
         error_ = "'" + printable(e.name) + "' is larger than the entry cap";
         return std::nullopt;
     }
+    if (auto why = ratioProblem(e); !why.empty()) {
+        error_ = "'" + printable(e.name) + "' is " + why;
+        return std::nullopt;
+    }
     zip_file_t* f = zip_fopen_index(archive_, index, 0);
     if (!f) {
         error_ = "cannot open '" + printable(e.name) + "': " + zip_strerror(archive_);
@@ -226,6 +236,15 @@ std::string ZipReader::nameProblem(const std::string& name) {
     return {};
 }
 
+std::string ZipReader::ratioProblem(const ZipEntry& e) const {
+    if (e.isFolder || e.size <= limits_.ratioFreeSize) return {};
+    // The declared compressed size cannot be trusted beyond the archive that holds it.
+    uint64_t compressed = std::max<uint64_t>(1, archiveSize_ ? std::min(e.compressedSize, archiveSize_) : e.compressedSize);
+    if (double(e.size) <= double(limits_.maxCompressionRatio) * double(compressed)) return {};
+    return "compressed beyond the ratio limit (" + std::to_string(e.size) + " bytes from " +
+           std::to_string(e.compressedSize) + ", more than " + std::to_string(limits_.maxCompressionRatio) + " to 1)";
+}
+
 std::string ZipReader::refusalReason(const ZipEntry& e, const std::string& requiredPrefix) const {
     if (auto p = nameProblem(e.name); !p.empty()) return p;
     if (e.rawName != e.name)
@@ -241,6 +260,7 @@ std::string ZipReader::refusalReason(const ZipEntry& e, const std::string& requi
                    " bytes)";
         if (written_ + e.size > limits_.maxTotalSize)
             return "past the total cap of " + std::to_string(limits_.maxTotalSize) + " bytes";
+        if (auto why = ratioProblem(e); !why.empty()) return why;
     }
     return {};
 }

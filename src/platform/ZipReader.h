@@ -6,7 +6,8 @@
 // absolute ("/x"), has a drive or other colon ("C:/x"), a backslash, a control character, or an
 // empty, "." or ".." component; when it is a symbolic link or another non-regular file (Unix
 // mode in the external attributes); when it is encrypted; when it is larger than the entry cap,
-// or would take the bytes written past the total cap; when it lies outside a required prefix;
+// or would take the bytes written past the total cap; when it is compressed far beyond what real
+// files compress to (the ratio limit); when it lies outside a required prefix;
 // and, last, when its target path, with every link in the existing folders resolved, is not
 // inside the destination folder. Good entries are written through a temporary file renamed over
 // the target (Files::writeFileAtomic); missing folders are created.
@@ -29,6 +30,12 @@ struct ZipLimits {
     uint64_t maxTotalSize = 512ull << 20;
     /// Archives with more entries are not opened.
     uint64_t maxEntries = 20000;
+    /// Largest uncompressed-to-compressed size ratio of an entry above ratioFreeSize. Texts in
+    /// real packs shrink about 5 to 1 and pictures and sounds hardly at all; deflate reaches about
+    /// 1000 to 1 only on filler, which is what an archive built to fill the disk holds.
+    uint64_t maxCompressionRatio = 100;
+    /// Entries up to this size are not held to the ratio: small files of repeated bytes are real.
+    uint64_t ratioFreeSize = 64ull << 10;
 };
 
 struct ZipEntry {
@@ -108,6 +115,8 @@ public:
 
 private:
     bool finishOpen(struct zip* archive);
+    /// Why an entry's sizes are out of proportion (empty when they are not).
+    std::string ratioProblem(const ZipEntry& entry) const;
 
     ZipLimits limits_;
     struct zip* archive_ = nullptr;
@@ -115,6 +124,7 @@ private:
     std::vector<ZipEntry> entries_;
     std::string error_;
     uint64_t written_ = 0;
+    uint64_t archiveSize_ = 0;  // bytes of the open archive: no entry's compressed data is larger
 };
 
 }  // namespace pb

@@ -318,3 +318,36 @@ TEST_F(ZipTest, TooManyEntriesDoNotOpen) {
     EXPECT_FALSE(zr.openFile(zipPath.string()));
     EXPECT_NE(zr.error().find("entries"), std::string::npos);
 }
+
+TEST_F(ZipTest, EntriesCompressedOutOfProportionAreRefusedWithinTheSizeCaps) {
+    // Text that shrinks like real text (about 3 to 1), filler that shrinks about 1000 to 1, and
+    // small filler under the size the ratio applies from.
+    std::string text;
+    uint32_t seed = 7;
+    while (text.size() < 300000) {
+        seed = seed * 1103515245u + 12345u;
+        text += "word" + std::to_string((seed >> 16) % 5000) + ' ';
+    }
+    const std::string filler(4u << 20, ' ');
+    auto zipPath = root_ / "bomb.zip";
+    makeZip(zipPath, {{"en/page.xml", text}, {"en/filler.xml", filler}, {"en/blank.txt", std::string(60000, ' ')}});
+    ZipReader zr;  // default caps: every entry is far below the entry and total caps
+    ASSERT_TRUE(zr.openFile(zipPath.string()));
+    auto report = zr.unpackAll(dest_.string());
+    EXPECT_EQ(report.filesWritten, 2u);
+    ASSERT_EQ(report.refused.size(), 1u);
+    EXPECT_EQ(report.refused[0].name, "en/filler.xml");
+    EXPECT_NE(report.refused[0].reason.find("compressed beyond the ratio limit (4194304 bytes from"), std::string::npos)
+        << report.refused[0].reason;
+    EXPECT_FALSE(fs::exists(dest_ / "en/filler.xml"));
+    EXPECT_EQ(slurp(dest_ / "en/page.xml"), text);
+    EXPECT_FALSE(zr.read(*zr.find("en/filler.xml"))) << "reading it alone is refused as well";
+    EXPECT_NE(zr.error().find("ratio limit"), std::string::npos) << zr.error();
+
+    // The limit is a setting: a reader allowed a higher ratio takes the filler.
+    ZipLimits generous;
+    generous.maxCompressionRatio = 5000;
+    ZipReader lenient(generous);
+    ASSERT_TRUE(lenient.openFile(zipPath.string()));
+    EXPECT_TRUE(lenient.read(*lenient.find("en/filler.xml")));
+}
