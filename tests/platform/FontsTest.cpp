@@ -53,12 +53,16 @@ TEST(Fonts, EachTypefaceNameDrawsWithItsMappedFile) {
 }
 
 TEST(Fonts, UnknownNameFallsBackWithOneLogLine) {
+    // A set of its own: the shared set reports a name once per process, so whether it would log
+    // here would depend on which tests ran before (or on a repeated run).
     TraceCapture log;
-    Fonts& fonts = Fonts::shared();
+    Fonts fonts(Fonts::defaultTable());
     EXPECT_EQ(fonts.lookup("fontNoSuchFace").family, "DejaVu Sans");
     EXPECT_EQ(base(fonts.fileFor(fmt("fontNoSuchFace"))), "DejaVuSans.ttf");
     EXPECT_EQ(base(fonts.fileFor(fmt("fontNoSuchFace", true))), "DejaVuSans-Bold.ttf");
-    EXPECT_EQ(log.count("fontNoSuchFace"), 1) << "reported once, not at every layout";
+    EXPECT_EQ(log.count("Fonts: unknown typeface 'fontNoSuchFace', using DejaVu Sans"), 1)
+        << "reported once, not at every layout";
+    EXPECT_EQ(log.count("Fonts:"), 1) << "the default table's files are all there";
 }
 
 TEST(Fonts, MissingFileFallsBackWithLogLine) {
