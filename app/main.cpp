@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "asData/GlobalData.h"
 #include "platform/AppOptions.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Log.h"
 #include "platform/SdlHost.h"
-#include "shell/GlobalData.h"
 #include "shell/clsMain.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // general hit area before the navigation hit rectangles, the default look before its clones.
 #include "asData/clsGlobalConstants.h"
 
-#include "shell/GlobalData.h"
+#include "asData/GlobalData.h"
 
 namespace {
 

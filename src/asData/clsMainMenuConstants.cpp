@@ -7,7 +7,7 @@
 #include <string>
 
 #include "asData/clsGlobalConstants.h"
-#include "shell/App.h"
+#include "core/App.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "asData/GlobalData.h"
+#include "core/App.h"
 #include "kit/Utils.h"
 #include "platform/DelayedCalls.h"
-#include "shell/App.h"
-#include "shell/GlobalData.h"
 
 pugi::xml_node BookPage::xmlData;
-clsMain::AddFrameHook BookPage::addEnterFrame;
-clsMain::RemoveHook BookPage::removeEnterFrame;
+AddFrameHook BookPage::addEnterFrame;
+RemoveHook BookPage::removeEnterFrame;
 
 namespace {
 // Cue points: integers separated by commas, spaces allowed; a piece that is not a number counts as

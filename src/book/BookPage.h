@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "book/ReaderBox.h"
+#include "core/Hooks.h"
+#include "core/IControllable.h"
 #include "kit/EmbeddedFont.h"
 #include "platform/Event.h"
 #include "platform/MovieClip.h"
 #include "platform/Sound.h"
-#include "shell/IControllable.h"
-#include "shell/clsMain.h"
 
 /// A page is a clip whose direct children include its narration boxes. BookPage collects them,
 /// gives each its paragraph and cue points from page_strings.xml, and reads them in order when
@@ -46,8 +46,8 @@ public:
     static pugi::xml_node pageStrings();
     /// When set, pages register their frame handler on this list instead of on their own
     /// enter-frame event (the shell's addEnterFrame / removeEnterFrame). Null by default.
-    static clsMain::AddFrameHook addEnterFrame;
-    static clsMain::RemoveHook removeEnterFrame;
+    static AddFrameHook addEnterFrame;
+    static RemoveHook removeEnterFrame;
 
     ~BookPage() override;
 

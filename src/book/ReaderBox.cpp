@@ -6,15 +6,15 @@
 #include <cmath>
 #include <limits>
 
+#include "core/App.h"
 #include "kit/Utils.h"
 #include "platform/DisplayTween.h"
 #include "platform/GlowFilter.h"
-#include "shell/App.h"
 
-clsMain::AddFrameHook ReaderBox::addEnterFrame;
-clsMain::RemoveHook ReaderBox::removeEnterFrame;
-clsMain::AddMouseHook ReaderBox::addMouseDown;
-clsMain::RemoveHook ReaderBox::removeMouseDown;
+AddFrameHook ReaderBox::addEnterFrame;
+RemoveHook ReaderBox::removeEnterFrame;
+AddMouseHook ReaderBox::addMouseDown;
+RemoveHook ReaderBox::removeMouseDown;
 std::string ReaderBox::stageQuality = "low";
 const std::string ReaderBox::BREAK_PATTERN = "\n\r\f";
 

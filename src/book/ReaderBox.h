@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Hooks.h"
+#include "core/IControllable.h"
 #include "kit/EmbeddedFont.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
@@ -18,8 +20,6 @@
 #include "platform/Sprite.h"
 #include "platform/TextField.h"
 #include "platform/TextFormat.h"
-#include "shell/IControllable.h"
-#include "shell/clsMain.h"
 
 /// A paragraph of N words comes with N + 1 cue points, milliseconds into the one narration
 /// recording of the book: cue k is where word k begins, cue N where the paragraph ends. The words
@@ -35,15 +35,15 @@
 class ReaderBox : public pb::MovieClip, public IControllable {
 public:
     // --- Class-wide hooks ----------------------------------------------------------------------
-    /// The shell's per-frame list (clsMain::addEnterFrame / removeEnterFrame), set by the page
+    /// The shell's per-frame list (EntryObject::addEnterFrame / removeEnterFrame), set by the page
     /// registry. While unset a box listens to its own enter-frame event (which only reaches it
     /// while it is on the stage).
-    static clsMain::AddFrameHook addEnterFrame;
-    static clsMain::RemoveHook removeEnterFrame;
-    /// The shell's stage press list (clsMain::addStageMouseDown / removeStageMouseDown). While
+    static AddFrameHook addEnterFrame;
+    static RemoveHook removeEnterFrame;
+    /// The shell's stage press list (EntryObject::addStageMouseDown / removeStageMouseDown). While
     /// unset a box listens to presses on its text sprite.
-    static clsMain::AddMouseHook addMouseDown;
-    static clsMain::RemoveHook removeMouseDown;
+    static AddMouseHook addMouseDown;
+    static RemoveHook removeMouseDown;
     /// The render quality the app runs at, set by the page registry. Pictures of the box are
     /// always drawn at the best quality whatever it says.
     static std::string stageQuality;

@@ -4,18 +4,19 @@
 
 #include <cctype>
 
+#include "asData/GlobalData.h"
+#include "asData/clsOptions.h"
+#include "core/App.h"
+#include "core/EntryObject.h"
+#include "core/MemoryTracker.h"
 #include "kit/Utils.h"
 #include "platform/Bitmap.h"
 #include "platform/ClipLibrary.h"
 #include "platform/DelayedCalls.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
-#include "shell/App.h"
-#include "shell/GlobalData.h"
-#include "shell/MemoryTracker.h"
-#include "shell/clsOptions.h"
 
-clsMain* ZND_BookPage::cMain = nullptr;
+EntryObject* ZND_BookPage::cMain = nullptr;
 std::shared_ptr<clsGlobalConstants> ZND_BookPage::gc;
 std::shared_ptr<pb::Sound> ZND_BookPage::defaultVoiceover;
 std::function<void(int, bool)> ZND_BookPage::NextPageLoaded;

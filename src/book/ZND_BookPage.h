@@ -10,14 +10,13 @@
 
 #include "asData/clsGlobalConstants.h"
 #include "book/BookPage.h"
+#include "core/IControllable.h"
 #include "kit/ExternalImage.h"
 #include "kit/Images.h"
 #include "platform/DisplayObjectContainer.h"
 #include "platform/LoaderQueue.h"
 #include "platform/MovieClip.h"
 #include "platform/SoundChannel.h"
-#include "shell/IControllable.h"
-#include "shell/clsMain.h"
 #include "sound/clsMusic.h"
 
 /// The page's display tree comes from a clip-library file (docs/clip-library.md): by default
@@ -32,6 +31,8 @@
 /// Subclasses override Init as: return when initialised; set musicFile; ZND_BookPage::Init();
 /// Reset() (initStoryPage does exactly that). Overrides of the other operations call the base as
 /// the operation's comment says.
+class EntryObject;
+
 class ZND_BookPage : public BookPage {
 public:
     // Arrival kinds handed to PageShown.
@@ -46,7 +47,7 @@ public:
     static constexpr uint32_t STAND_ALONE = 3;
 
     /// The shell and its constants; set by the page registry before any page exists.
-    static clsMain* cMain;
+    static EntryObject* cMain;
     static std::shared_ptr<clsGlobalConstants> gc;
     /// The language's narration.mp3, set by the shell after each resource load.
     static std::shared_ptr<pb::Sound> defaultVoiceover;

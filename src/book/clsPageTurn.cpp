@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "asData/clsGlobalConstants.h"
+#include "core/EntryObject.h"
 #include "kit/clsSupport.h"
 #include "platform/Log.h"
-#include "shell/clsMain.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ int pixels(double v) { return std::max(1, int(v)); }
 
 }  // namespace
 
-clsPageTurn::clsPageTurn(clsMain* main, int direction, double width, double height, double x)
+clsPageTurn::clsPageTurn(EntryObject* main, int direction, double width, double height, double x)
     : flipDirection(direction),
       pageWidth(width / 2),
       pageHeight(height),
@@ -36,7 +36,7 @@ clsPageTurn::clsPageTurn(clsMain* main, int direction, double width, double heig
         pb::trace("clsPageTurn: no constants from the entry object; using the defaults");
         gc_ = std::make_shared<clsGlobalConstants>([](const std::string&) { return pb::BitmapDataPtr(); });
     }
-    useShadows = !clsMain::isSlow;
+    useShadows = !EntryObject::isSlow;
 
     NextPageLeft = pb::BitmapData::create(pixels(pageWidth), pixels(pageHeight), true, 0);
     NextPageRight = pb::BitmapData::create(pixels(pageWidth), pixels(pageHeight), true, 0);

@@ -8,7 +8,7 @@
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 
-class clsMain;
+class EntryObject;
 class clsGlobalConstants;
 
 /// Draw-only overlay laid over a still picture of the page being left. Its owner makes one per
@@ -23,8 +23,8 @@ class clsPageTurn : public pb::Sprite {
 public:
     /// `main` supplies the constants (its `gc`, which must be built); `flipDirection` 1 turns
     /// forward, -1 backward; the art area is `width` x `height` with its left edge at `x`, where
-    /// the overlay is placed. Shadows and the border are made only when clsMain::isSlow is false.
-    clsPageTurn(clsMain* main, int flipDirection, double width = 1366, double height = 768, double x = -171);
+    /// the overlay is placed. Shadows and the border are made only when EntryObject::isSlow is false.
+    clsPageTurn(EntryObject* main, int flipDirection, double width = 1366, double height = 768, double x = -171);
     ~clsPageTurn() override;
 
     /// Draws the masks, the shades and the border and puts every layer at the pivot, unturned.
@@ -78,7 +78,7 @@ public:
 private:
     void afterFill(bool filled);
 
-    clsMain* main_;
+    EntryObject* main_;
     std::shared_ptr<clsGlobalConstants> gc_;
     double artX_;
     bool destroyed_ = false;

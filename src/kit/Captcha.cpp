@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "asData/GlobalData.h"
+#include "asData/clsGlobalConstants.h"
+#include "core/App.h"
+#include "core/EntryObject.h"
+#include "kit/DeviceInfo.h"
 #include "kit/clsSupport.h"
 #include "platform/DelayedCalls.h"
-#include "shell/App.h"
-#include "shell/DeviceInfo.h"
-#include "shell/GlobalData.h"
-#include "shell/clsMain.h"
 
 int Captcha::EarliestBirthYear = 1900;
 int Captcha::MinimumAge = 18;
@@ -102,7 +103,7 @@ void Captcha::Show(Callback cb) {
         App::Log("Null callback in Captcha.Show()");
         return;
     }
-    clsMain* root = clsMain::Main;
+    EntryObject* root = EntryObject::Main;
     if (!root) {
         App::Log("Captcha.Show() before the app has started: answered as cancelled");
         auto c = std::move(callback);

@@ -1,7 +1,7 @@
 // The picture facade of the newest page: atlas frame or file, by option or by the app default.
 #include "kit/Images.h"
 
-#include "shell/App.h"
+#include "core/App.h"
 
 Images::Page* Images::page = nullptr;
 bool Images::defaultExternal = false;

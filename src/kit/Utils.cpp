@@ -6,12 +6,12 @@
 #include <cmath>
 #include <list>
 
+#include "core/App.h"
 #include "kit/clsSupport.h"
 #include "platform/BitmapData.h"
 #include "platform/Files.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
-#include "shell/App.h"
 
 using pb::Files;
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/App.h"
 #include "kit/clsSupport.h"
 #include "platform/Graphics.h"
 #include "platform/Shape.h"
-#include "shell/App.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void takeAlpha(pb::BitmapData& colour, const pb::BitmapData& shape) {
 
 }  // namespace
 
-clsGradientDynamicText::clsGradientDynamicText(clsMain* root, const std::string& text, clsTextDataPtr style,
+clsGradientDynamicText::clsGradientDynamicText(EntryObject* root, const std::string& text, clsTextDataPtr style,
                                                bool wrap, const clsSize* bounds, std::string quality,
                                                bool forceWrapping, bool smoothing, double strength)
     : textData(style ? std::move(style) : std::make_shared<clsTextData>()),

@@ -12,17 +12,17 @@
 #include "platform/Sprite.h"
 #include "platform/TextField.h"
 
-class clsMain;
+class EntryObject;
 
 class clsGradientDynamicText : public pb::Sprite {
 public:
     /// A null style becomes a default clsTextData; a null `altBounds` a copy of the style's box
     /// taken now. Renders at once and takes no pointer input (nor do its children).
-    clsGradientDynamicText(clsMain* root, const std::string& text, clsTextDataPtr textData = nullptr,
+    clsGradientDynamicText(EntryObject* root, const std::string& text, clsTextDataPtr textData = nullptr,
                            bool wordWrap = false, const clsSize* altBounds = nullptr,
                            std::string redrawQuality = "best", bool forceWrappingByNewLine = true,
                            bool useSmoothing = false, double strokeStrength = 10);
-    static std::shared_ptr<clsGradientDynamicText> create(clsMain* root, const std::string& text,
+    static std::shared_ptr<clsGradientDynamicText> create(EntryObject* root, const std::string& text,
                                                           clsTextDataPtr textData = nullptr, bool wordWrap = false,
                                                           const clsSize* altBounds = nullptr,
                                                           std::string redrawQuality = "best",
@@ -67,7 +67,7 @@ public:
     double strokeStrength;
 
 private:
-    clsMain* root_;
+    EntryObject* root_;
     std::string text_;
 };
 

@@ -6,11 +6,12 @@
 #include <cmath>
 #include <limits>
 
+#include "asData/GlobalData.h"
+#include "asData/clsGlobalConstants.h"
+#include "core/App.h"
+#include "core/EntryObject.h"
 #include "kit/Utils.h"
 #include "kit/clsSupport.h"
-#include "shell/App.h"
-#include "shell/GlobalData.h"
-#include "shell/clsMain.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ clsMsgBox::~clsMsgBox() {
     if (auto s = keyStageLife_.lock()) s->removeEventListener(pb::KeyboardEvent::KEY_DOWN, pb::listenerKey(this, 0));
 }
 
-std::shared_ptr<clsMsgBox> clsMsgBox::create(clsMain* root, const nlohmann::json& texts, clsMsgboxDefaultsPtr look,
+std::shared_ptr<clsMsgBox> clsMsgBox::create(EntryObject* root, const nlohmann::json& texts, clsMsgboxDefaultsPtr look,
                                              const std::string& buttons, const std::string& id, Callback cb,
                                              nlohmann::json params, pb::DisplayObjectContainer* parent,
                                              std::optional<std::string> label1, std::optional<std::string> label2,
@@ -71,7 +72,7 @@ std::shared_ptr<clsMsgBox> clsMsgBox::create(clsMain* root, const nlohmann::json
     return box;
 }
 
-void clsMsgBox::build(clsMain* root, const nlohmann::json& texts, clsMsgboxDefaultsPtr look,
+void clsMsgBox::build(EntryObject* root, const nlohmann::json& texts, clsMsgboxDefaultsPtr look,
                       const std::string& buttons, const std::string& id, Callback cb, nlohmann::json params,
                       pb::DisplayObjectContainer* parent, std::optional<std::string> label1,
                       std::optional<std::string> label2, bool showBackdrop, bool showClose) {
@@ -106,11 +107,11 @@ void clsMsgBox::build(clsMain* root, const nlohmann::json& texts, clsMsgboxDefau
     // 4. Backdrop over the whole art area, then the inner sprite.
     MouseIntercept = pb::Sprite::create();
     auto black = pb::Bitmap::create(pb::BitmapData::create(1, 1, false, 0xFF000000));
-    black->setScaleX(clsMain::APP_WIDTH);
-    black->setScaleY(clsMain::APP_HEIGHT);
+    black->setScaleX(EntryObject::APP_WIDTH);
+    black->setScaleY(EntryObject::APP_HEIGHT);
     MouseIntercept->addChild(black);
-    MouseIntercept->setX(clsMain::APP_X);
-    MouseIntercept->setY(clsMain::APP_Y);
+    MouseIntercept->setX(EntryObject::APP_X);
+    MouseIntercept->setY(EntryObject::APP_Y);
     MouseIntercept->setAlpha(orZero(L.backgroundAlpha));
     MouseIntercept->setVisible(showBackdrop);
     addChild(MouseIntercept);
@@ -257,8 +258,8 @@ void clsMsgBox::build(clsMain* root, const nlohmann::json& texts, clsMsgboxDefau
     // 15. Modal: paused, on the stack, centred on the art area at the top of the stage.
     if (IsModal) {
         if (root) root->pushModal(shared_from_this());
-        Msgbox->setX(clsMain::APP_WIDTH / 2.0 + L.location.x + clsMain::APP_X);
-        Msgbox->setY(clsMain::APP_HEIGHT / 2.0 + L.location.y + clsMain::APP_Y);
+        Msgbox->setX(EntryObject::APP_WIDTH / 2.0 + L.location.x + EntryObject::APP_X);
+        Msgbox->setY(EntryObject::APP_HEIGHT / 2.0 + L.location.y + EntryObject::APP_Y);
         Msgbox->setScaleX(1);
         Msgbox->setScaleY(1);
         zOrder = std::numeric_limits<int32_t>::max() - 100000;
@@ -299,7 +300,7 @@ void clsMsgBox::onPopInTick() {
 }
 
 bool clsMsgBox::isTopmost() const {
-    const clsMain* root = rootLife_.expired() ? nullptr : Root;
+    const EntryObject* root = rootLife_.expired() ? nullptr : Root;
     if (IsModal) return !root || (!root->Modal.empty() && root->Modal.back().get() == this);
     // Modal boxes lie above every box with a parent.
     if (root)
@@ -335,7 +336,7 @@ void clsMsgBox::answer(const std::string& reply) {
 void clsMsgBox::Hide() {
     if (destroyed_) return;
     auto self = shared_from_this();
-    if (clsMain* root = rootLife_.expired() ? nullptr : Root) root->popModal(this);
+    if (EntryObject* root = rootLife_.expired() ? nullptr : Root) root->popModal(this);
     setVisible(false);
     destroy();
 }
@@ -344,7 +345,7 @@ void clsMsgBox::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     auto self = shared_from_this();
-    if (clsMain* root = rootLife_.expired() ? nullptr : Root) root->popModal(this);
+    if (EntryObject* root = rootLife_.expired() ? nullptr : Root) root->popModal(this);
     if (auto s = keyStageLife_.lock()) s->removeEventListener(pb::KeyboardEvent::KEY_DOWN, pb::listenerKey(this, 0));
     keyStage_ = nullptr;
     keyStageLife_.reset();

@@ -16,7 +16,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Timer.h"
 
-class clsMain;
+class EntryObject;
 
 class clsMsgBox : public clsSpriteEX {
 public:
@@ -37,7 +37,7 @@ public:
     ///   "Yes", "No"); "" (or a missing string) gives a button without a label.
     /// - `unusedFlag` changes nothing; `showBackdrop` dims and blocks the art area below;
     ///   `showClose` adds a close button that replies "Cancel".
-    static std::shared_ptr<clsMsgBox> create(clsMain* root, const nlohmann::json& texts, clsMsgboxDefaultsPtr look,
+    static std::shared_ptr<clsMsgBox> create(EntryObject* root, const nlohmann::json& texts, clsMsgboxDefaultsPtr look,
                                              const std::string& buttons, const std::string& id,
                                              Callback callBack = nullptr, nlohmann::json callBackParameters = nullptr,
                                              pb::DisplayObjectContainer* parent = nullptr,
@@ -79,7 +79,7 @@ public:
     const pb::SpritePtr& backdrop() const { return MouseIntercept; }
 
 private:
-    void build(clsMain* root, const nlohmann::json& texts, clsMsgboxDefaultsPtr look, const std::string& buttons,
+    void build(EntryObject* root, const nlohmann::json& texts, clsMsgboxDefaultsPtr look, const std::string& buttons,
                const std::string& id, Callback cb, nlohmann::json params, pb::DisplayObjectContainer* parent,
                std::optional<std::string> label1, std::optional<std::string> label2, bool showBackdrop,
                bool showClose);
@@ -88,7 +88,7 @@ private:
     void onPopInTick();
     bool isTopmost() const;
 
-    clsMain* Root = nullptr;
+    EntryObject* Root = nullptr;
     std::weak_ptr<pb::DisplayObject> rootLife_;
     clsMsgboxDefaultsPtr MsgboxInfo;
     std::shared_ptr<pb::Bitmap> Background;

@@ -4,17 +4,17 @@
 
 #include <cmath>
 
+#include "asData/GlobalData.h"
+#include "asData/clsOptions.h"
+#include "core/App.h"
+#include "core/EntryObject.h"
+#include "core/MemoryTracker.h"
+#include "kit/Console.h"
+#include "kit/SequenceTracker.h"
 #include "kit/Utils.h"
 #include "kit/clsSupport.h"
 #include "platform/Bitmap.h"
 #include "platform/Stage.h"
-#include "shell/App.h"
-#include "shell/Console.h"
-#include "shell/GlobalData.h"
-#include "shell/MemoryTracker.h"
-#include "shell/SequenceTracker.h"
-#include "shell/clsMain.h"
-#include "shell/clsOptions.h"
 
 namespace {
 // Listener tags of this dialog's handlers.
@@ -28,7 +28,7 @@ std::string optionsText(const nlohmann::json& strings, const char* key) {
 }
 }  // namespace
 
-clsOptionsDialog::clsOptionsDialog(clsMain* main) : cMain(main) {
+clsOptionsDialog::clsOptionsDialog(EntryObject* main) : cMain(main) {
     if (cMain) {
         gc = cMain->gc;
         gStrings = cMain->gStrings;
@@ -78,17 +78,17 @@ void clsOptionsDialog::build(const pb::BitmapDataPtr& picture) {
     MouseIntercept = pb::Sprite::create();
     auto pixel = pb::Bitmap::create(pb::BitmapData::create(1, 1, false, 0xFF000000));
     MouseIntercept->addChild(pixel);
-    MouseIntercept->setX(clsMain::APP_X);
-    MouseIntercept->setY(clsMain::APP_Y);
-    MouseIntercept->setWidth(clsMain::APP_WIDTH);
-    MouseIntercept->setHeight(clsMain::APP_HEIGHT);
+    MouseIntercept->setX(EntryObject::APP_X);
+    MouseIntercept->setY(EntryObject::APP_Y);
+    MouseIntercept->setWidth(EntryObject::APP_WIDTH);
+    MouseIntercept->setHeight(EntryObject::APP_HEIGHT);
     MouseIntercept->setAlpha(gc->msgboxDefaults ? gc->msgboxDefaults->backgroundAlpha : 0.25);
     addChild(MouseIntercept);
 
     // 2. Background, centred on the design area and raised.
     Background->addChild(pb::Bitmap::create(picture));
-    Background->setX(clsMain::MOVIE_WIDTH / 2.0 - picture->width() / 2.0);
-    Background->setY(clsMain::MOVIE_HEIGHT / 2.0 - picture->height() / 2.0 + gc->optionsDialog_YOffset);
+    Background->setX(EntryObject::MOVIE_WIDTH / 2.0 - picture->width() / 2.0);
+    Background->setY(EntryObject::MOVIE_HEIGHT / 2.0 - picture->height() / 2.0 + gc->optionsDialog_YOffset);
     addChild(Background);
     const double left = Background->x(), top = Background->y();
     const double centre = left + picture->width() / 2.0, bottom = top + picture->height();
@@ -188,15 +188,15 @@ void clsOptionsDialog::addSequences() {
     // Each action reaches the entry object when it fires, never through this dialog.
     SequenceTracker::Clear();
     SequenceTracker::AddSequence("cbccb", [](Sequence&) {
-        if (clsMain::Main) clsMain::Main->toggleStats();
+        if (EntryObject::Main) EntryObject::Main->toggleStats();
     });
     SequenceTracker::AddSequence("acbcc", [](Sequence&) {
         Console::toggleButton();
         Console::toggleConsole();
     });
     SequenceTracker::AddSequence("abbcc", [](Sequence&) {
-        if (!clsMain::Main) return;
-        if (auto bar = clsMain::Main->getChildByName("cNavBar")) bar->setAlpha(bar->alpha() == 1 ? 0 : 1);
+        if (!EntryObject::Main) return;
+        if (auto bar = EntryObject::Main->getChildByName("cNavBar")) bar->setAlpha(bar->alpha() == 1 ? 0 : 1);
     });
     SequenceTracker::AddSequence("ccbab", [](Sequence&) {});
     SequenceTracker::AddSequence("babab", [](Sequence&) {

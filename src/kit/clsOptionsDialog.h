@@ -15,13 +15,13 @@
 #include "platform/LoaderQueue.h"
 #include "platform/Sprite.h"
 
-class clsMain;
+class EntryObject;
 
 class clsOptionsDialog : public pb::Sprite {
 public:
     /// Keeps the entry object with its constants and strings; builds nothing.
-    explicit clsOptionsDialog(clsMain* main);
-    static std::shared_ptr<clsOptionsDialog> create(clsMain* main) { return std::make_shared<clsOptionsDialog>(main); }
+    explicit clsOptionsDialog(EntryObject* main);
+    static std::shared_ptr<clsOptionsDialog> create(EntryObject* main) { return std::make_shared<clsOptionsDialog>(main); }
     ~clsOptionsDialog() override;
 
     /// Starts loading the background picture (app.xml Options/Background under _data/); the
@@ -42,7 +42,7 @@ public:
     // Slider travel relative to the background's left edge comes from gc; these are the ranges.
     static constexpr double MusicMax = 0.5, SoundsMax = 0.5, VoiceMax = 2;
 
-    clsMain* cMain = nullptr;
+    EntryObject* cMain = nullptr;
     std::shared_ptr<clsGlobalConstants> gc;
     nlohmann::json gStrings;
 

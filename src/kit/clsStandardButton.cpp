@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "asData/clsGlobalConstants.h"
+#include "core/EntryObject.h"
 #include "kit/Utils.h"
-#include "shell/clsMain.h"
 
 namespace {
 // Listener identities on the button itself.
@@ -14,7 +15,7 @@ enum Tag { kAdded, kRemoved, kDown, kUp, kOver, kOut };
 pb::MouseEvent* mouseOf(pb::Event& e) { return dynamic_cast<pb::MouseEvent*>(&e); }
 }  // namespace
 
-std::shared_ptr<clsStandardButton> clsStandardButton::create(clsMain* root, const std::string& text,
+std::shared_ptr<clsStandardButton> clsStandardButton::create(EntryObject* root, const std::string& text,
                                                              const clsStandardButtonSettingsPtr& settings,
                                                              pb::BitmapDataPtr image_s, pb::BitmapDataPtr image_h,
                                                              Callback up, Callback down, Callback over, Callback out,
@@ -24,7 +25,7 @@ std::shared_ptr<clsStandardButton> clsStandardButton::create(clsMain* root, cons
                                                bMobileMode, keepMouseDown, Mirrored);
 }
 
-clsStandardButton::clsStandardButton(clsMain* root, const std::string& text,
+clsStandardButton::clsStandardButton(EntryObject* root, const std::string& text,
                                      const clsStandardButtonSettingsPtr& settings, pb::BitmapDataPtr image_s,
                                      pb::BitmapDataPtr image_h, Callback up, Callback down, Callback over,
                                      Callback out, bool mobile, bool keep, bool mirrored)
@@ -104,7 +105,7 @@ clsStandardButton::clsStandardButton(clsMain* root, const std::string& text,
 
 clsStandardButton::~clsStandardButton() { removeStageEntry(); }
 
-clsMain* clsStandardButton::liveRoot() const { return rootLife_.expired() ? nullptr : root_; }
+EntryObject* clsStandardButton::liveRoot() const { return rootLife_.expired() ? nullptr : root_; }
 
 clsSize clsStandardButton::fitBox() const {
     const auto& d = Image_s ? Image_s->bitmapData() : nullptr;
@@ -120,7 +121,7 @@ void clsStandardButton::onStage(bool on) {
 }
 
 void clsStandardButton::addStageEntry() {
-    clsMain* root = liveRoot();
+    EntryObject* root = liveRoot();
     if (!root || !stage()) return;
     std::weak_ptr<clsStandardButton> weak = std::static_pointer_cast<clsStandardButton>(shared_from_this());
     root->addStageMouseUp(this, [weak](pb::MouseEvent& e) {
@@ -132,7 +133,7 @@ void clsStandardButton::addStageEntry() {
 void clsStandardButton::removeStageEntry() {
     if (!stageEntry_) return;
     stageEntry_ = false;
-    if (clsMain* root = liveRoot()) root->removeStageMouseUp(this);
+    if (EntryObject* root = liveRoot()) root->removeStageMouseUp(this);
 }
 
 void clsStandardButton::setEnabled(bool value) {

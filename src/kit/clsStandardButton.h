@@ -13,7 +13,7 @@
 #include "platform/Event.h"
 #include "platform/Sprite.h"
 
-class clsMain;
+class EntryObject;
 
 class clsStandardButton : public pb::Sprite {
 public:
@@ -29,7 +29,7 @@ public:
     /// `keepMouseDown`: the button stays pressed after a release until the next press on it, which
     /// calls the mouse-up callback. `Mirrored`: pictures drawn flipped left to right.
     /// The picture data stays the caller's (never disposed here); the settings are shared.
-    static std::shared_ptr<clsStandardButton> create(clsMain* root, const std::string& text,
+    static std::shared_ptr<clsStandardButton> create(EntryObject* root, const std::string& text,
                                                      const clsStandardButtonSettingsPtr& settings,
                                                      pb::BitmapDataPtr image_s, pb::BitmapDataPtr image_h,
                                                      Callback CallBack_MOUSEUP = nullptr,
@@ -40,7 +40,7 @@ public:
     /// `root` gives the constants (gc) and the stage mouse-up list; without it (or before its
     /// constants exist) the general hit-area enlargement and the disabled look are empty.
     /// An empty `text` makes a button without labels.
-    clsStandardButton(clsMain* root, const std::string& text, const clsStandardButtonSettingsPtr& settings,
+    clsStandardButton(EntryObject* root, const std::string& text, const clsStandardButtonSettingsPtr& settings,
                       pb::BitmapDataPtr image_s, pb::BitmapDataPtr image_h, Callback CallBack_MOUSEUP = nullptr,
                       Callback CallBack_MOUSEDOWN = nullptr, Callback CallBack_MOUSEOVER = nullptr,
                       Callback CallBack_MOUSEOUT = nullptr, bool bMobileMode = false, bool keepMouseDown = false,
@@ -100,9 +100,9 @@ private:
     void removeStageEntry();
     void onStage(bool on);
     clsSize fitBox() const;
-    clsMain* liveRoot() const;
+    EntryObject* liveRoot() const;
 
-    clsMain* root_;
+    EntryObject* root_;
     std::weak_ptr<pb::DisplayObject> rootLife_;  // the root may go first
     clsStandardButtonSettingsPtr settings_;
     clsTextDataPtr textInfo;

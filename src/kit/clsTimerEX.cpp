@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/App.h"
 #include "platform/Clock.h"
-#include "shell/App.h"
 
 namespace {
 const void* ownKey(const clsTimerEX* t) { return pb::listenerKey(t, 0); }

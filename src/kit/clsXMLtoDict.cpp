@@ -1,9 +1,9 @@
 // Strings file to nested dictionaries, with the leaf rules for numbers, hex values and arrays.
 #include "kit/clsXMLtoDict.h"
 
+#include "core/App.h"
 #include "kit/NumberText.h"
 #include "platform/XmlNesting.h"
-#include "shell/App.h"
 
 namespace {
 bool hasChildElement(const pugi::xml_node& e) {

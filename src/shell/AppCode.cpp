@@ -1,9 +1,9 @@
 // Push-notification registration and the language's character sound sets.
 #include "shell/AppCode.h"
 
+#include "core/App.h"
 #include "kit/Images.h"
 #include "platform/PushExtension.h"
-#include "shell/App.h"
 #include "sound/SoundCollection.h"
 
 std::shared_ptr<SoundCollection> AppCode::femmiSounds;

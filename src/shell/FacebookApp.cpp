@@ -1,8 +1,8 @@
 // App-install notice through the social-network extension.
 #include "shell/FacebookApp.h"
 
+#include "core/App.h"
 #include "platform/SocialExtension.h"
-#include "shell/App.h"
 
 bool FacebookApp::facebookAppConnected = false;
 std::shared_ptr<pb::SocialExtension> FacebookApp::extension;

@@ -1,7 +1,7 @@
 // Orientation lock to the start orientation and its reverse.
 #include "shell/OrientationHandler.h"
 
-#include "shell/App.h"
+#include "core/App.h"
 
 OrientationHandler::Orientation OrientationHandler::base = OrientationHandler::DEFAULT;
 OrientationHandler::Orientation OrientationHandler::reverse = OrientationHandler::UPSIDE_DOWN;

@@ -4,33 +4,22 @@
 #include <algorithm>
 #include <exception>
 
+#include "asData/GlobalData.h"
+#include "asData/clsOptions.h"
+#include "core/App.h"
+#include "kit/Console.h"
+#include "kit/DeviceInfo.h"
+#include "kit/clsOptionsDialog.h"
+#include "kit/clsXMLtoDict.h"
 #include "platform/DelayedCalls.h"
 #include "platform/DisplayTween.h"
 #include "platform/Log.h"
-#include "kit/clsXMLtoDict.h"
 #include "platform/TextField.h"
-#include "shell/App.h"
 #include "shell/AppCode.h"
-#include "shell/Console.h"
-#include "shell/DeviceInfo.h"
-#include "shell/GlobalData.h"
 #include "shell/OrientationHandler.h"
-#include "shell/clsSplashScreens.h"
-#include "kit/clsOptionsDialog.h"
-#include "shell/clsOptions.h"
 #include "shell/clsPages.h"
+#include "shell/clsSplashScreens.h"
 
-int32_t clsMain::screenWidth = 0;
-int32_t clsMain::screenHeight = 0;
-double clsMain::screenRatio = 0;
-double clsMain::movieRatio = 0;
-double clsMain::diffRatio = 0;
-int32_t clsMain::localWidth = clsMain::MOVIE_WIDTH;
-int32_t clsMain::localHeight = clsMain::MOVIE_HEIGHT;
-double clsMain::offsetX = 0;
-double clsMain::offsetY = 0;
-bool clsMain::isSlow = true;
-clsMain* clsMain::Main = nullptr;
 
 std::string clsMain::BuildMarket = PB_BUILD_MARKET;
 
@@ -65,7 +54,6 @@ clsMain::Fit clsMain::FitScreen(int32_t width, int32_t height) {
 }
 
 clsMain::clsMain(Services services) : services_(std::move(services)) {
-    Main = this;
     setName("clsMain");
 }
 
@@ -73,7 +61,6 @@ clsMain::~clsMain() {
     // The pages' teardown leaves this object's callback lists, so it runs while they exist.
     cMainMenu.reset();
     cPages.reset();
-    if (Main == this) Main = nullptr;
 }
 
 std::shared_ptr<clsMain> clsMain::create(pb::Stage& stage, Services services) {
@@ -340,35 +327,10 @@ void clsMain::MessageLog(const std::string& message, bool quiet) {
 }
 
 void clsMain::changeQuality(const std::string& quality) {
-    if (!Main || !Main->stage_) return;
-    if (Main->stage_->quality() != quality) Main->stage_->setQuality(quality);
+    auto* main = static_cast<clsMain*>(Main);  // clsMain is the one kind of entry object
+    if (!main || !main->stage_) return;
+    if (main->stage_->quality() != quality) main->stage_->setQuality(quality);
 }
-
-void clsMain::pushModal(const std::shared_ptr<pb::DisplayObject>& screen) {
-    Paused = true;
-    Modal.push_back(screen);
-}
-
-void clsMain::popModal(const pb::DisplayObject* screen) {
-    auto it = std::find_if(Modal.begin(), Modal.end(), [&](const auto& m) { return m.get() == screen; });
-    if (it != Modal.end()) Modal.erase(it);
-    Paused = !Modal.empty();
-}
-
-void clsMain::addEnterFrame(const void* key, FrameCallback callback) { EnterFrameCallbacks.add(key, std::move(callback)); }
-void clsMain::removeEnterFrame(const void* key) { EnterFrameCallbacks.remove(key); }
-void clsMain::addStageMouseDown(const void* key, MouseCallback callback) {
-    StageMouseDownCallbacks.add(key, std::move(callback));
-}
-void clsMain::removeStageMouseDown(const void* key) { StageMouseDownCallbacks.remove(key); }
-void clsMain::addStageMouseUp(const void* key, MouseCallback callback) {
-    StageMouseUpCallbacks.add(key, std::move(callback));
-}
-void clsMain::removeStageMouseUp(const void* key) { StageMouseUpCallbacks.remove(key); }
-void clsMain::addOptionsChanged(const void* key, OptionsCallback callback) {
-    OptionsChangedCallbacks.add(key, std::move(callback));
-}
-void clsMain::removeOptionsChanged(const void* key) { OptionsChangedCallbacks.remove(key); }
 
 void clsMain::ENTER_FRAME(pb::Event& event) {
     if (!gc || !gc->debug_Enabled) {
@@ -415,16 +377,6 @@ void clsMain::MOUSE_UP(pb::Event& event) {
     } catch (...) {
         reportUnguarded("MOUSE_UP", std::current_exception());
     }
-}
-
-void clsMain::Options_Changed() {
-    OptionsChangedCallbacks.dispatch([](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (...) {
-            App::Log("OptionChangedCallbacks error: " + App::ErrorText(std::current_exception()));
-        }
-    });
 }
 
 std::shared_ptr<IControllable> clsMain::currentBookPage() const {

@@ -1,6 +1,6 @@
 // The entry object: fits the design and art areas to the screen, runs the start-up in order,
 // owns the stage's frame and pointer handlers and dispatches them to four callback lists, and
-// keeps the modal stack and the app-wide pause.
+// keeps the modal stack and the app-wide pause. What lower layers may use of it is EntryObject.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -11,12 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "asData/clsGlobalConstants.h"
+#include "core/EntryObject.h"
+#include "core/IControllable.h"
 #include "platform/Event.h"
 #include "platform/Geometry.h"
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
-#include "shell/CallbackList.h"
-#include "shell/IControllable.h"
 #include "shell/Stats.h"
 
 class clsPages;
@@ -31,28 +31,8 @@ namespace pb {
 class LoaderQueue;
 }
 
-class clsMain : public pb::Sprite {
+class clsMain : public EntryObject {
 public:
-    static constexpr int32_t MOVIE_WIDTH = 1024;
-    static constexpr int32_t MOVIE_HEIGHT = 768;
-    static constexpr int32_t APP_WIDTH = 1366;
-    static constexpr int32_t APP_HEIGHT = 768;
-    static constexpr int32_t APP_X = -171;
-    static constexpr int32_t APP_Y = 0;
-
-    /// The screen's size in pixels and the visible part of the design space, set by the fit.
-    static int32_t screenWidth, screenHeight;
-    static double screenRatio, movieRatio, diffRatio;
-    /// Visible width in design units, 1024 (4:3 or taller) to 1366; the height is always 768.
-    static int32_t localWidth, localHeight;
-    /// How far the visible area reaches beyond the design area on each side (0 to 171; y 0).
-    static double offsetX, offsetY;
-    /// Old device: no page-turn shadows, no costly game effects. Copied from DeviceInfo.
-    static bool isSlow;
-
-    /// The one instance (null before create and after it is gone).
-    static clsMain* Main;
-
     /// The result of fitting a screen of this many pixels.
     struct Fit {
         int32_t localWidth = MOVIE_WIDTH, localHeight = MOVIE_HEIGHT;
@@ -89,17 +69,12 @@ public:
     /// route, push registration, then the resource load, after which Init builds the rest).
     static std::shared_ptr<clsMain> create(pb::Stage& stage, Services services = {});
 
-    /// Use create(). Sets Main.
+    /// Use create(). Sets Main (EntryObject::Main).
     explicit clsMain(Services services = {});
     ~clsMain() override;
 
     // What the start-up builds.
     std::shared_ptr<pb::Sprite> loader_mc;      ///< loading picture; null once Init has run
-    std::shared_ptr<clsGlobalConstants> gc;     ///< made by Init
-    /// The language's strings file as nested dictionaries, e.g. gStrings["Messages"]["Msgbox_App_Close"];
-    /// made by Init (empty when the file did not load).
-    nlohmann::json gStrings = nlohmann::json::object();
-    std::shared_ptr<pb::Sprite> PageObjects;    ///< the page layer, child 0
     std::shared_ptr<Stats> stats;               ///< the overlay; a child only while toggled on
     std::shared_ptr<pb::Sprite> bmBlack;        ///< black cover over the art area
     std::shared_ptr<pb::Sprite> MainMenuSprite;
@@ -112,11 +87,6 @@ public:
 
     int32_t CurrentPage = -1;  ///< -1 main menu, 0..n-1 a book page, -2 an off-book page
     int32_t ReturnPage = -1;
-    int32_t playMode = 0;      ///< reading mode pages copy when they are made (read to me)
-    /// The app is paused: a modal screen is open or the app is inactive. A plain flag.
-    bool Paused = false;
-    /// Open modal screens, newest last.
-    std::vector<std::shared_ptr<pb::DisplayObject>> Modal;
     bool IsMouseDown = false;  ///< from a stage press to the next stage release
     bool backPressed = false;
     bool AutoPageTurn_InProgress = false;  ///< a page turn runs (the registry steps it each frame)
@@ -138,38 +108,6 @@ public:
     void showArrows();
     void hideArrows(bool now = false);
 
-    /// A modal screen opening: Paused, then the screen pushed on Modal.
-    void pushModal(const std::shared_ptr<pb::DisplayObject>& screen);
-    /// A modal screen closing: its first entry leaves Modal, then Paused = Modal is not empty.
-    void popModal(const pb::DisplayObject* screen);
-
-    // The four callback lists. Keys identify callbacks (owner address plus a tag): adding a key
-    // already listed does nothing, removing takes out every copy; all may be called from inside
-    // a dispatch. Every entry listed when a dispatch begins and not removed before its turn is
-    // called once; one added during the dispatch is called in the same pass unless its key was
-    // already called in it.
-    using FrameCallback = std::function<void(pb::Event&)>;
-    using MouseCallback = std::function<void(pb::MouseEvent&)>;
-    using OptionsCallback = std::function<void()>;
-    /// The shape of the input hooks that the page registry hands to the narration box, the
-    /// scrolling menus and the drag tracker: one of the add functions below bound to this object,
-    /// or one of the remove functions.
-    using AddFrameHook = std::function<void(const void* key, FrameCallback)>;
-    using AddMouseHook = std::function<void(const void* key, MouseCallback)>;
-    using RemoveHook = std::function<void(const void* key)>;
-    /// Called every stage frame (guarded only while developer mode is off).
-    void addEnterFrame(const void* key, FrameCallback callback);
-    void removeEnterFrame(const void* key);
-    /// Called on every stage press / release that reaches the stage (not guarded).
-    void addStageMouseDown(const void* key, MouseCallback callback);
-    void removeStageMouseDown(const void* key);
-    void addStageMouseUp(const void* key, MouseCallback callback);
-    void removeStageMouseUp(const void* key);
-    /// Called by Options_Changed (always guarded).
-    void addOptionsChanged(const void* key, OptionsCallback callback);
-    void removeOptionsChanged(const void* key);
-    /// Calls every options-changed callback; an error is logged and the rest still run.
-    void Options_Changed();
 
     /// Unless quiet, hands the message to the console (which also traces it). The log route
     /// that App.Setup installs.
@@ -194,7 +132,7 @@ public:
     /// Frame rate 4 now and 30 two seconds later (each call schedules its own restore).
     void refreshTouch();
     /// Shows the statistics overlay when hidden, hides it when shown.
-    void toggleStats();
+    void toggleStats() override;
 
     // --- Help, credits, rating, store links and keys -------------------------------------------
 
@@ -252,7 +190,7 @@ public:
     void showOptions();
     /// Destroys the held dialog, removes it and drops it (its Hide calls this, so every
     /// showOptions makes a new one).
-    void destroyOptions();
+    void destroyOptions() override;
 
     int32_t get_localWidth() const { return localWidth; }
     int32_t get_localHeight() const { return localHeight; }
@@ -278,8 +216,4 @@ private:
     std::shared_ptr<pb::LoaderQueue> helpLoader;
     std::shared_ptr<Credits> credits;
     std::shared_ptr<pb::LoaderQueue> creditsLoader;
-    CallbackList<pb::Event&> EnterFrameCallbacks;
-    CallbackList<pb::MouseEvent&> StageMouseDownCallbacks;
-    CallbackList<pb::MouseEvent&> StageMouseUpCallbacks;
-    CallbackList<> OptionsChangedCallbacks;
 };

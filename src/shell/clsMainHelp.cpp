@@ -8,6 +8,10 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "asData/GlobalData.h"
+#include "asData/clsOptions.h"
+#include "core/App.h"
+#include "kit/DeviceInfo.h"
 #include "kit/Utils.h"
 #include "kit/clsMsgBox.h"
 #include "kit/clsOptionsDialog.h"
@@ -18,13 +22,9 @@
 #include "platform/Log.h"
 #include "platform/TextField.h"
 #include "platform/UrlOpener.h"
-#include "shell/App.h"
 #include "shell/Credits.h"
-#include "shell/DeviceInfo.h"
-#include "shell/GlobalData.h"
 #include "shell/Help.h"
 #include "shell/clsMain.h"
-#include "shell/clsOptions.h"
 
 std::string clsMain::AmazonStoreHost = "www.amazon.com";
 std::string clsMain::BlackBerryStoreHost = "appworld.blackberry.com";

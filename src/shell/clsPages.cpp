@@ -3,23 +3,23 @@
 
 #include <exception>
 
+#include "asData/GlobalData.h"
+#include "asData/clsOptions.h"
 #include "book/BookPage.h"
 #include "book/Page01.h"
 #include "book/Page02.h"
 #include "book/Page03.h"
 #include "book/ReaderBox.h"
 #include "book/clsPageTurn.h"
+#include "core/App.h"
+#include "core/MemoryTracker.h"
+#include "kit/DeviceInfo.h"
 #include "kit/Utils.h"
 #include "kit/clsStandardButton.h"
 #include "platform/DelayedCalls.h"
 #include "platform/DisplayTween.h"
 #include "platform/Files.h"
-#include "shell/App.h"
-#include "shell/DeviceInfo.h"
-#include "shell/GlobalData.h"
-#include "shell/MemoryTracker.h"
 #include "shell/clsMain.h"
-#include "shell/clsOptions.h"
 
 clsMain* clsPages::cMain = nullptr;
 

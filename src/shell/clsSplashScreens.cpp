@@ -1,12 +1,12 @@
 // The splash picture: load, fade in, timed or tapped fade-out, hand-over to the main menu.
 #include "shell/clsSplashScreens.h"
 
+#include "core/App.h"
 #include "kit/Utils.h"
 #include "kit/clsSupport.h"
 #include "platform/Bitmap.h"
 #include "platform/DelayedCalls.h"
 #include "platform/DisplayTween.h"
-#include "shell/App.h"
 #include "shell/clsMain.h"
 
 double clsSplashScreens::Delay = 3;

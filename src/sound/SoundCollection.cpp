@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "asData/GlobalData.h"
+#include "core/App.h"
 #include "kit/Utils.h"
 #include "platform/Files.h"
-#include "shell/App.h"
-#include "shell/GlobalData.h"
 
 std::shared_ptr<clsSoundTransformEX> SoundCollection::defaultTrans;
 

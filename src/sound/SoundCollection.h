@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/IControllable.h"
+#include "core/IControllable.h"
+#include "core/clsSoundTransformEX.h"
 #include "sound/SoundEx.h"
-#include "sound/clsSoundTransformEX.h"
 
 class SoundCollection : public IControllable {
 public:

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "core/App.h"
 #include "kit/Utils.h"
 #include "platform/LoaderQueue.h"
-#include "shell/App.h"
 
 namespace {
 const char* const kVolumeTag = "SoundEx.volume";

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "core/SoundTransform.h"
+#include "core/clsSoundTransformEX.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
-#include "sound/SoundTransform.h"
-#include "sound/clsSoundTransformEX.h"
 
 namespace pb {
 class LoaderQueue;

@@ -2,11 +2,11 @@
 #pragma once
 #include <memory>
 
+#include "core/IControllable.h"
+#include "core/SoundTransform.h"
+#include "core/clsSoundTransformEX.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
-#include "shell/IControllable.h"
-#include "sound/SoundTransform.h"
-#include "sound/clsSoundTransformEX.h"
 
 class clsMusic : public IControllable {
 public:

@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 
+#include "core/SoundTransform.h"
+#include "core/clsSoundTransformEX.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
-#include "sound/SoundTransform.h"
-#include "sound/clsSoundTransformEX.h"
 
 class clsSound {
 public:

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "asData/GlobalData.h"
 #include "asData/clsGlobalConstants.h"
 #include "platform/HeadlessHost.h"
-#include "shell/GlobalData.h"
 #include "shell/ShellFixture.h"
 #include "shell/clsMain.h"
 

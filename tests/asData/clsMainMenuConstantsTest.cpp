@@ -7,8 +7,8 @@
 
 #include "asData/clsGlobalConstants.h"
 #include "asData/clsMainMenuConstants.h"
+#include "core/App.h"
 #include "platform/Log.h"
-#include "shell/App.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <iterator>
 #include <thread>
 
+#include "asData/clsOptions.h"
 #include "book/BookPageFixture.h"
 #include "book/BookPageStoryPage.h"
-#include "shell/App.h"
-#include "shell/clsOptions.h"
+#include "core/App.h"
 
 namespace {
 

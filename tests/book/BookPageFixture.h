@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "asData/GlobalData.h"
 #include "book/BookPage.h"
 #include "book/ReaderBox.h"
 #include "book/ZND_BookPage.h"
@@ -17,7 +18,6 @@
 #include "platform/AudioDevice.h"
 #include "platform/FrameQueue.h"
 #include "platform/HeadlessHost.h"
-#include "shell/GlobalData.h"
 #include "shell/ShellFixture.h"
 #include "shell/clsMain.h"
 #include "support/ScopedEnv.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "book/ZND_BookPage.h"
-#include "shell/IControllable.h"
+#include "core/IControllable.h"
 
 // What the sample data gives each story page.
 struct SamplePage {

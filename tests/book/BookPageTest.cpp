@@ -3,11 +3,11 @@
 // (plays then run on app time, so narration positions follow the frames exactly).
 #include <cmath>
 
+#include "asData/clsOptions.h"
 #include "book/BookPageFixture.h"
 #include "book/BookPageStoryPage.h"
 #include "platform/Clock.h"
 #include "platform/Sprite.h"
-#include "shell/clsOptions.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "support/GoldenImage.h"
-#include "support/Wav.h"
 #include "book/ReaderBox.h"
+#include "core/App.h"
+#include "core/CallbackList.h"
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
 #include "platform/FrameQueue.h"
 #include "platform/Log.h"
 #include "platform/Stage.h"
 #include "platform/Tween.h"
-#include "shell/App.h"
-#include "shell/CallbackList.h"
+#include "support/GoldenImage.h"
+#include "support/Wav.h"
 
 namespace {
 
@@ -113,9 +113,9 @@ protected:
     }
 
     void useHooks() {
-        ReaderBox::addEnterFrame = [this](const void* k, clsMain::FrameCallback f) { frames_.add(k, std::move(f)); };
+        ReaderBox::addEnterFrame = [this](const void* k, FrameCallback f) { frames_.add(k, std::move(f)); };
         ReaderBox::removeEnterFrame = [this](const void* k) { frames_.remove(k); };
-        ReaderBox::addMouseDown = [this](const void* k, clsMain::MouseCallback f) { presses_.add(k, std::move(f)); };
+        ReaderBox::addMouseDown = [this](const void* k, MouseCallback f) { presses_.add(k, std::move(f)); };
         ReaderBox::removeMouseDown = [this](const void* k) { presses_.remove(k); };
     }
 

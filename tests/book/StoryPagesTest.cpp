@@ -11,9 +11,9 @@
 #include "book/Page01.h"
 #include "book/Page02.h"
 #include "book/Page03.h"
+#include "core/App.h"
 #include "platform/BitmapData.h"
 #include "platform/Files.h"
-#include "shell/App.h"
 #include "shell/clsPages.h"
 
 namespace {

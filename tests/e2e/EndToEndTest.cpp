@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "asData/GlobalData.h"
 #include "book/ReaderBox.h"
 #include "book/ZND_BookPage.h"
 #include "book/clsPageTurn.h"
@@ -28,7 +29,6 @@
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
 #include "platform/HeadlessHost.h"
-#include "shell/GlobalData.h"
 #include "shell/ShellFixture.h"
 #include "shell/clsMain.h"
 #include "shell/clsPages.h"

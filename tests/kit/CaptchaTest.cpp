@@ -7,8 +7,8 @@
 
 #include "KitAppFixture.h"
 #include "kit/Captcha.h"
+#include "kit/DeviceInfo.h"
 #include "platform/Clock.h"
-#include "shell/DeviceInfo.h"
 
 namespace {
 

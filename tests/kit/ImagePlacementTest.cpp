@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/App.h"
 #include "kit/Align.h"
 #include "kit/ExternalImage.h"
 #include "kit/Images.h"
@@ -16,7 +17,6 @@
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
 #include "platform/Log.h"
-#include "shell/App.h"
 
 namespace fs = std::filesystem;
 

@@ -3,10 +3,10 @@
 #pragma once
 #include <memory>
 
+#include "asData/GlobalData.h"
 #include "kit/Captcha.h"
 #include "platform/DisplayObject.h"
 #include "platform/HeadlessHost.h"
-#include "shell/GlobalData.h"
 #include "shell/ShellFixture.h"
 #include "shell/clsMain.h"
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/App.h"
 #include "kit/Utils.h"
 #include "kit/clsSupport.h"
 #include "platform/BitmapData.h"
@@ -22,7 +23,6 @@
 #include "platform/GlowFilter.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
-#include "shell/App.h"
 
 namespace fs = std::filesystem;
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/App.h"
 #include "kit/clsXMLtoDict.h"
 #include "platform/Files.h"
 #include "platform/LoaderQueue.h"
 #include "platform/Log.h"
-#include "shell/App.h"
 
 using nlohmann::json;
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "../shell/ShellFixture.h"
+#include "asData/GlobalData.h"
 #include "kit/clsOptionsDialog.h"
 #include "platform/HeadlessHost.h"
-#include "shell/GlobalData.h"
 #include "shell/clsMain.h"
 #include "sound/SoundEx.h"
 

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "asData/GlobalData.h"
 #include "kit/Images.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "shell/AppCode.h"
-#include "shell/GlobalData.h"
 #include "sound/SoundCollection.h"
 
 namespace fs = std::filesystem;

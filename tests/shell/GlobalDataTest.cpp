@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "ShellFixture.h"
+#include "asData/GlobalData.h"
 #include "book/BookPage.h"
 #include "book/ZND_BookPage.h"
 #include "kit/clsXMLtoDict.h"
@@ -15,7 +16,6 @@
 #include "platform/FrameQueue.h"
 #include "platform/HeadlessHost.h"
 #include "platform/InstallTrackingExtension.h"
-#include "shell/GlobalData.h"
 #include "shell/clsMain.h"
 #include "sound/SoundEx.h"
 #include "sound/SoundTestSupport.h"

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "asData/clsOptions.h"
+#include "core/App.h"
+#include "core/MemoryTracker.h"
+#include "kit/Console.h"
+#include "kit/DeviceInfo.h"
+#include "kit/SequenceTracker.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/PushExtension.h"
 #include "platform/SocialExtension.h"
-#include "shell/App.h"
-#include "shell/Console.h"
-#include "shell/DeviceInfo.h"
 #include "shell/FacebookApp.h"
-#include "shell/MemoryTracker.h"
-#include "shell/SequenceTracker.h"
-#include "shell/clsOptions.h"
 
 class ShellFixture : public ::testing::Test {
 protected:

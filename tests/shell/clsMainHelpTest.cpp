@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "ShellFixture.h"
+#include "asData/GlobalData.h"
 #include "kit/Captcha.h"
 #include "kit/clsMsgBox.h"
 #include "kit/clsOptionsDialog.h"
@@ -12,7 +13,6 @@
 #include "platform/TextField.h"
 #include "platform/UrlOpener.h"
 #include "shell/Credits.h"
-#include "shell/GlobalData.h"
 #include "shell/Help.h"
 #include "shell/clsMain.h"
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "ShellFixture.h"
+#include "asData/GlobalData.h"
 #include "book/BookPage.h"
 #include "book/clsPageTurn.h"
 #include "kit/clsStandardButton.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Shape.h"
-#include "shell/GlobalData.h"
 #include "shell/clsMain.h"
 #include "shell/clsPages.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "SoundTestSupport.h"
+#include "asData/GlobalData.h"
 #include "kit/clsSupport.h"
-#include "shell/GlobalData.h"
 #include "sound/SoundCollection.h"
 
 using soundtest::SilentSound;

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "SoundTestSupport.h"
-#include "shell/clsOptions.h"
+#include "asData/clsOptions.h"
+#include "core/clsSoundTransformEX.h"
 #include "sound/SoundEx.h"
-#include "sound/clsSoundTransformEX.h"
 
 using soundtest::SilentSound;
 

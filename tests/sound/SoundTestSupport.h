@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "core/App.h"
 #include "platform/AudioDevice.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
 #include "platform/Log.h"
-#include "shell/App.h"
 #include "support/Wav.h"
 
 namespace soundtest {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "sound/clsSoundTransformEX.h"
+#include "core/clsSoundTransformEX.h"
 
-class clsMain;
+class EntryObject;
 
 class App {
 public:
@@ -23,7 +23,7 @@ public:
     };
 
     /// The entry object, set by Setup.
-    static clsMain* main;
+    static EntryObject* main;
     /// Music of pages and the main menu.
     static std::shared_ptr<clsSoundTransformEX> musicVolume;
     /// Sound effects and interface sounds; also the default bus of sound collections.
@@ -34,7 +34,7 @@ public:
     /// Keeps the entry object, installs the log route and makes the three buses, in the order
     /// music, sound, voice, each at its setting (0 included) or 1 when the setting is absent.
     /// Called once at start-up.
-    static void Setup(clsMain* main, const Settings& settings);
+    static void Setup(EntryObject* main, const Settings& settings);
 
     /// The app's only log call. With a log route installed, hands it the message and `quiet`;
     /// before that (or after Reset) writes the message to the runtime's trace output unless quiet.

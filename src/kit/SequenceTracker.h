@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Sequence.h"
+#include "kit/Sequence.h"
 
 class SequenceTracker {
 public:

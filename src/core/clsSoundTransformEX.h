@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/SoundTransform.h"
 #include "platform/Clock.h"
-#include "sound/SoundTransform.h"
 
 class clsSoundTransformEX {
 public:

@@ -1,13 +1,13 @@
 // Device detection from the operating-system description string.
-#include "shell/DeviceInfo.h"
+#include "kit/DeviceInfo.h"
 
 #include <sys/utsname.h>
 
 #include <array>
 
+#include "core/App.h"
 #include "kit/NumberText.h"
 #include "platform/DeviceId.h"
-#include "shell/App.h"
 
 std::string DeviceInfo::os;
 std::vector<std::string> DeviceInfo::info;

@@ -1,10 +1,10 @@
 // The on-screen log window and its toggle button.
-#include "shell/Console.h"
+#include "kit/Console.h"
 
+#include "core/EntryObject.h"
+#include "core/MemoryTracker.h"
 #include "platform/Log.h"
 #include "platform/Stage.h"
-#include "shell/MemoryTracker.h"
-#include "shell/clsMain.h"
 
 std::weak_ptr<pb::DisplayObjectContainer> Console::_mainClip;
 int32_t Console::_appWidth = 1024;
@@ -27,10 +27,10 @@ void Console::Setup(const std::shared_ptr<pb::DisplayObjectContainer>& mainClip)
     _console->setWordWrap(true);
     _console->setSelectable(true);
     _console->setType(pb::TextField::Type::Dynamic);
-    _console->setWidth(clsMain::localWidth * 0.9);
-    _console->setHeight(clsMain::localHeight * 0.9);
-    _console->setX(clsMain::localWidth / 2.0 - _console->width() / 2 - clsMain::offsetX);
-    _console->setY(clsMain::localHeight / 2.0 - _console->height() / 2 - clsMain::offsetY);
+    _console->setWidth(EntryObject::localWidth * 0.9);
+    _console->setHeight(EntryObject::localHeight * 0.9);
+    _console->setX(EntryObject::localWidth / 2.0 - _console->width() / 2 - EntryObject::offsetX);
+    _console->setY(EntryObject::localHeight / 2.0 - _console->height() / 2 - EntryObject::offsetY);
     // The runtime's text field has one format for its whole text, so the first line cannot be
     // larger than the ones appended later; every line takes the default format.
     _console->setText("Console Added\n");

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/CallbackList.h"
+#include "core/CallbackList.h"
 
 namespace {
 struct Recorder {

@@ -1,12 +1,12 @@
 // Leak checks on labelled objects.
-#include "shell/MemoryTracker.h"
+#include "core/MemoryTracker.h"
 
 #include <malloc.h>
 
 #include <algorithm>
 
+#include "core/App.h"
 #include "platform/DelayedCalls.h"
-#include "shell/App.h"
 
 std::vector<MemoryTracker::Entry> MemoryTracker::m_tracking;
 std::weak_ptr<pb::Stage> MemoryTracker::m_stage;

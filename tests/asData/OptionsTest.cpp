@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "asData/clsOptions.h"
+#include "core/App.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
-#include "shell/App.h"
-#include "shell/clsOptions.h"
 
 namespace fs = std::filesystem;
 

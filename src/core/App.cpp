@@ -1,15 +1,15 @@
 // Log routing and the volume buses.
-#include "shell/App.h"
+#include "core/App.h"
 
 #include "platform/Log.h"
 
-clsMain* App::main = nullptr;
+EntryObject* App::main = nullptr;
 std::shared_ptr<clsSoundTransformEX> App::musicVolume;
 std::shared_ptr<clsSoundTransformEX> App::soundVolume;
 std::shared_ptr<clsSoundTransformEX> App::voiceVolume;
 App::LogFunc App::logFunc;
 
-void App::Setup(clsMain* entry, const Settings& settings) {
+void App::Setup(EntryObject* entry, const Settings& settings) {
     main = entry;
     logFunc = settings.logFunc;
     musicVolume = std::make_shared<clsSoundTransformEX>(settings.musicVolume.value_or(1));

@@ -1,5 +1,7 @@
 // Everything loaded for the current language (settings, texts, narration, interface sounds, named
-// pictures, global atlases) and the lookups the rest of the app reads them through.
+// pictures, global atlases) and the lookups the rest of the app reads them through. The store and
+// its lookups are defined here; the load that fills it (Init) and Reset are defined by the shell
+// (shell/GlobalDataLoad.cpp), the one layer that knows every kind of resource.
 #pragma once
 #include <pugixml.hpp>
 
@@ -93,7 +95,22 @@ public:
     static void Reset();
 
 private:
-    struct Sheet;
+    // A global atlas: the picture and the frames of its JSON hash text (names without ".png").
+    struct Sheet {
+        struct Frame {
+            std::string name;
+            pb::Rect region;
+            pb::Point offset;
+            int width = 0, height = 0;  // the untrimmed size
+        };
+        std::string name, imageItem, atlasItem;
+        pb::BitmapDataPtr image;
+        std::vector<Frame> frames;  // in the atlas text's order
+
+        const Frame* find(const std::string& frame) const;
+        /// Reads the atlas text; returns why it could not be read, or "" when it was.
+        std::string read(const std::string& text);
+    };
     static void textsLoaded(uint64_t generation);
     static void bitmapsLoaded(uint64_t generation, const std::vector<std::string>& names);
     static void sheetsLoaded(uint64_t generation, const std::vector<std::shared_ptr<Sheet>>& wave);

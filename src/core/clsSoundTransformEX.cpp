@@ -1,5 +1,5 @@
 // A volume bus with its listeners.
-#include "sound/clsSoundTransformEX.h"
+#include "core/clsSoundTransformEX.h"
 
 #include <algorithm>
 

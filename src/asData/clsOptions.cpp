@@ -1,16 +1,16 @@
 // Loading and saving "Options.xml".
-#include "shell/clsOptions.h"
+#include "asData/clsOptions.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
 
+#include "core/App.h"
 #include "kit/NumberText.h"
 #include "kit/Utils.h"
 #include "platform/Files.h"
 #include "platform/LoaderQueue.h"
-#include "shell/App.h"
 
 double clsOptions::soundVolume = 0.5;
 double clsOptions::musicVolume = 0.125;

@@ -1,108 +1,19 @@
-// The per-language load in three waves (texts, bitmaps, sprite sheets) and the lookups over it.
-#include "shell/GlobalData.h"
-
-#include <nlohmann/json.hpp>
+// The per-language load in three waves (texts, bitmaps, sprite sheets) that fills GlobalData, and its reset.
+#include "asData/GlobalData.h"
 
 #include <exception>
 
+#include "asData/clsOptions.h"
 #include "book/BookPage.h"
 #include "book/ZND_BookPage.h"
+#include "core/App.h"
+#include "kit/DeviceInfo.h"
 #include "kit/Utils.h"
 #include "platform/InstallTrackingExtension.h"
-#include "platform/Limits.h"
-#include "shell/App.h"
-#include "shell/DeviceInfo.h"
 #include "shell/FacebookApp.h"
-#include "shell/clsOptions.h"
 #include "sound/SoundEx.h"
 
 using pb::LoaderQueue;
-
-// A global atlas: the picture and the frames of its JSON hash text (names without ".png").
-struct GlobalData::Sheet {
-    struct Frame {
-        std::string name;
-        pb::Rect region;
-        pb::Point offset;
-        int width = 0, height = 0;  // the untrimmed size
-    };
-    std::string name, imageItem, atlasItem;
-    pb::BitmapDataPtr image;
-    std::vector<Frame> frames;  // in the atlas text's order
-
-    const Frame* find(const std::string& frame) const {
-        for (const auto& f : frames)
-            if (f.name == frame) return &f;
-        return nullptr;
-    }
-
-    // Returns why the text could not be read, or "" when it was.
-    std::string read(const std::string& text) {
-        auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-        if (json.is_discarded() || !json.is_object() || !json.contains("frames") || !json["frames"].is_object())
-            return "the atlas text is not a JSON hash with \"frames\"";
-        std::string bad, tooLarge;
-        for (auto& [key, entry] : json["frames"].items()) {
-            try {
-                Frame f;
-                auto cut = key.rfind(".png");
-                f.name = cut == std::string::npos ? key : key.substr(0, cut);
-                const auto& r = entry.at("frame");
-                f.region = {r.at("x").get<double>(), r.at("y").get<double>(), r.at("w").get<double>(),
-                            r.at("h").get<double>()};
-                if (entry.value("trimmed", false)) {
-                    const auto& o = entry.at("spriteSourceSize");
-                    f.offset = {o.at("x").get<double>(), o.at("y").get<double>()};
-                }
-                const auto& s = entry.at("sourceSize");
-                const double w = s.at("w").get<double>(), h = s.at("h").get<double>();
-                // Every frame is copied into a picture of its untrimmed size: refuse one that cannot be made.
-                if (w > pb::kMaxPictureSide || h > pb::kMaxPictureSide) {
-                    tooLarge += (tooLarge.empty() ? "" : ", ") + key;
-                    continue;
-                }
-                f.width = int(std::max(0.0, w));
-                f.height = int(std::max(0.0, h));
-                frames.push_back(std::move(f));
-            } catch (const std::exception&) {
-                bad += (bad.empty() ? "" : ", ") + key;
-            }
-        }
-        std::string problem;
-        if (!bad.empty()) problem = "frames without a usable rectangle or size: " + bad;
-        if (!tooLarge.empty())
-            problem += (problem.empty() ? "" : "; ") + std::string("frames larger than the largest picture (") +
-                       pb::BitmapData::sizeText(pb::kMaxPictureSide, pb::kMaxPictureSide) + "): " + tooLarge;
-        return problem;
-    }
-};
-
-pugi::xml_node GlobalData::appXML;
-pugi::xml_node GlobalData::localXML;
-pugi::xml_node GlobalData::pagesXML;
-pugi::xml_node GlobalData::stringsXML;
-pugi::xml_node GlobalData::videoXML;
-std::shared_ptr<pb::Sound> GlobalData::narration;
-std::string GlobalData::langFolder;
-std::string GlobalData::pagesFolder;
-std::string GlobalData::targetLang;
-std::string GlobalData::marketID;
-std::string GlobalData::appleRatingID;
-std::string GlobalData::userID;
-std::vector<std::string> GlobalData::languages;
-std::map<std::string, std::string> GlobalData::substitutions;
-pb::InstallTrackingExtension* GlobalData::appTracker = nullptr;
-std::shared_ptr<LoaderQueue> GlobalData::queue;
-
-std::map<std::string, std::shared_ptr<pb::Bitmap>> GlobalData::bitmaps;
-std::map<std::string, std::shared_ptr<SoundEx>> GlobalData::sounds;
-std::map<std::string, std::shared_ptr<std::vector<std::string>>> GlobalData::collections;
-std::map<std::string, std::shared_ptr<GlobalData::Sheet>> GlobalData::sheets;
-std::map<std::string, std::shared_ptr<GlobalData::Sheet>> GlobalData::imageSheets;
-std::function<void()> GlobalData::_callback;
-std::shared_ptr<LoaderQueue> GlobalData::sheetQueue;
-std::vector<std::shared_ptr<pugi::xml_document>> GlobalData::documents;
-uint64_t GlobalData::generation = 0;
 
 namespace {
 const std::string kMarket = PB_BUILD_MARKET;
@@ -123,16 +34,6 @@ std::string GlobalData::resolvePath(const std::string& text) {
     static const std::string kLang = "%LANG%";
     if (text.compare(0, kLang.size(), kLang) == 0) return langFolder + text.substr(kLang.size());
     return "_data/" + text;
-}
-
-std::string GlobalData::packMarker(const std::string& code) {
-    std::string version;
-    for (auto lang : appXML.child("Languages").children("Language"))
-        if (code == lang.attribute("code").value()) {
-            version = lang.child("Version").text().get();
-            break;
-        }
-    return "languages/" + code + "/Version_" + version + ".txt";
 }
 
 void GlobalData::Init(const std::string& language, std::function<void()> callback) {
@@ -329,79 +230,6 @@ void GlobalData::sheetsLoaded(uint64_t gen, const std::vector<std::shared_ptr<Sh
         auto callback = _callback;  // the callback may start a new load
         callback();
     }
-}
-
-std::shared_ptr<pb::Bitmap> GlobalData::getBitmap(const std::string& name) {
-    auto it = bitmaps.find(name);
-    if (it == bitmaps.end()) {
-        App::Log("Bitmap '" + name + "' not found!");
-        return nullptr;
-    }
-    const auto& bitmap = it->second;
-    if (!bitmap || !bitmap->bitmapData() || bitmap->bitmapData()->disposed()) return nullptr;
-    return bitmap;
-}
-
-pb::BitmapDataPtr GlobalData::getBitmapData(const std::string& name) {
-    auto bitmap = getBitmap(name);
-    return bitmap ? bitmap->bitmapData() : nullptr;
-}
-
-pb::BitmapDataPtr GlobalData::getSheetBitmap(const std::string& image, const std::string& sheet) {
-    auto it = imageSheets.find(sheet);
-    if (it == imageSheets.end()) {
-        App::Log("Sprite image sheet '" + sheet + "' not found!");
-        return nullptr;
-    }
-    const Sheet& s = *it->second;
-    const Sheet::Frame* frame = s.find(image);
-    if (!frame || !s.image || s.image->disposed() || frame->width <= 0 || frame->height <= 0) return nullptr;
-    auto out = pb::BitmapData::create(frame->width, frame->height, true, 0x00000000);
-    if (out->disposed()) return nullptr;
-    out->copyPixels(*s.image, frame->region, frame->offset);
-    return out;
-}
-
-std::shared_ptr<std::vector<std::string>> GlobalData::getSounds(const std::string& collection,
-                                                                const std::optional<std::vector<int>>& indices) {
-    auto it = collections.find(collection);
-    if (it == collections.end() || !it->second) {
-        App::Log("Sound collection '" + collection + "' not found!");
-        return nullptr;
-    }
-    if (!indices) return it->second;
-    auto picked = std::make_shared<std::vector<std::string>>();
-    for (int i : *indices) {
-        if (i >= 0 && size_t(i) < it->second->size()) picked->push_back((*it->second)[size_t(i)]);
-        else App::Log("Sound collection '" + collection + "' has no sound " + std::to_string(i));
-    }
-    return picked;
-}
-
-void GlobalData::playSound(const std::string& name) {
-    auto sound = namedSound(name);
-    if (!sound) {
-        App::Log("Sound '" + name + "' not found!");
-        return;
-    }
-    sound->Start();
-}
-
-std::shared_ptr<SoundEx> GlobalData::namedSound(const std::string& name) {
-    auto it = sounds.find(name);
-    return it == sounds.end() ? nullptr : it->second;
-}
-
-void GlobalData::TrashSetup() {
-    auto trash = [](const std::string& name) {
-        if (!queue || !queue->item(name)) return;
-        if (auto data = queue->getBitmap(name)) data->dispose();
-        bitmaps[name] = nullptr;
-    };
-    for (auto page : pagesXML.children("Page")) trash(page.attribute("pageName").value());
-    for (auto video : videoXML.children("Video")) trash(video.attribute("icon").value());
-    for (auto bitmap : localXML.child("Bitmaps").children("Bitmap"))
-        if (std::string(bitmap.attribute("setup").value()) == "true") trash(bitmap.attribute("name").value());
 }
 
 void GlobalData::Reset() {

@@ -1,5 +1,5 @@
 // Hidden tap sequences.
-#include "shell/SequenceTracker.h"
+#include "kit/SequenceTracker.h"
 
 std::string SequenceTracker::_sequence;
 std::vector<std::shared_ptr<Sequence>> SequenceTracker::sequences;

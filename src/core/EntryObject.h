@@ -1,0 +1,94 @@
+// What the app folders below the shell may use of the entry object: the design and art areas, its
+// frame, stage-press and options-changed lists, the modal stack and the pause, the page layer, and
+// the constants and strings it loads. The shell's clsMain is the one implementation.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/CallbackList.h"
+#include "core/Hooks.h"
+#include "platform/DisplayObject.h"
+#include "platform/Sprite.h"
+
+class clsGlobalConstants;
+
+class EntryObject : public pb::Sprite {
+public:
+    static constexpr int32_t MOVIE_WIDTH = 1024;
+    static constexpr int32_t MOVIE_HEIGHT = 768;
+    static constexpr int32_t APP_WIDTH = 1366;
+    static constexpr int32_t APP_HEIGHT = 768;
+    static constexpr int32_t APP_X = -171;
+    static constexpr int32_t APP_Y = 0;
+
+    /// The screen's size in pixels and the visible part of the design space, set by the fit.
+    static int32_t screenWidth, screenHeight;
+    static double screenRatio, movieRatio, diffRatio;
+    /// Visible width in design units, 1024 (4:3 or taller) to 1366; the height is always 768.
+    static int32_t localWidth, localHeight;
+    /// How far the visible area reaches beyond the design area on each side (0 to 171; y 0).
+    static double offsetX, offsetY;
+    /// Old device: no page-turn shadows, no costly game effects. Copied from DeviceInfo.
+    static bool isSlow;
+
+    /// The one instance (null before it is made and after it is gone).
+    static EntryObject* Main;
+
+    EntryObject();
+    ~EntryObject() override;
+
+    std::shared_ptr<clsGlobalConstants> gc;  ///< made by the entry object's Init
+    /// The language's strings file as nested dictionaries, e.g. gStrings["Messages"]["Msgbox_App_Close"];
+    /// made by Init (empty when the file did not load).
+    nlohmann::json gStrings = nlohmann::json::object();
+    std::shared_ptr<pb::Sprite> PageObjects;  ///< the page layer, child 0
+    int32_t playMode = 0;  ///< reading mode pages copy when they are made (read to me)
+    /// The app is paused: a modal screen is open or the app is inactive. A plain flag.
+    bool Paused = false;
+    /// Open modal screens, newest last.
+    std::vector<std::shared_ptr<pb::DisplayObject>> Modal;
+
+    /// A modal screen opening: Paused, then the screen pushed on Modal.
+    void pushModal(const std::shared_ptr<pb::DisplayObject>& screen);
+    /// A modal screen closing: its first entry leaves Modal, then Paused = Modal is not empty.
+    void popModal(const pb::DisplayObject* screen);
+
+    // The four callback lists. Keys identify callbacks (owner address plus a tag): adding a key
+    // already listed does nothing, removing takes out every copy; all may be called from inside
+    // a dispatch. Every entry listed when a dispatch begins and not removed before its turn is
+    // called once; one added during the dispatch is called in the same pass unless its key was
+    // already called in it.
+    using FrameCallback = ::FrameCallback;
+    using MouseCallback = ::MouseCallback;
+    using OptionsCallback = ::OptionsCallback;
+    using AddFrameHook = ::AddFrameHook;
+    using AddMouseHook = ::AddMouseHook;
+    using RemoveHook = ::RemoveHook;
+    /// Called every stage frame (guarded only while developer mode is off).
+    void addEnterFrame(const void* key, FrameCallback callback);
+    void removeEnterFrame(const void* key);
+    /// Called on every stage press / release that reaches the stage (not guarded).
+    void addStageMouseDown(const void* key, MouseCallback callback);
+    void removeStageMouseDown(const void* key);
+    void addStageMouseUp(const void* key, MouseCallback callback);
+    void removeStageMouseUp(const void* key);
+    /// Called by Options_Changed (always guarded).
+    void addOptionsChanged(const void* key, OptionsCallback callback);
+    void removeOptionsChanged(const void* key);
+    /// Calls every options-changed callback; an error is logged and the rest still run.
+    void Options_Changed();
+
+    /// Shows the statistics overlay when hidden, hides it when shown.
+    virtual void toggleStats() = 0;
+    /// Destroys the held options dialog, removes it and drops it.
+    virtual void destroyOptions() = 0;
+
+protected:
+    CallbackList<pb::Event&> EnterFrameCallbacks;
+    CallbackList<pb::MouseEvent&> StageMouseDownCallbacks;
+    CallbackList<pb::MouseEvent&> StageMouseUpCallbacks;
+    CallbackList<> OptionsChangedCallbacks;
+};
