@@ -6,7 +6,6 @@
 
 #include "asData/GlobalData.h"
 #include "core/App.h"
-#include "kit/Utils.h"
 #include "platform/DelayedCalls.h"
 
 pugi::xml_node BookPage::xmlData;
@@ -51,7 +50,6 @@ BookPage::~BookPage() {
         box->onComplete = nullptr;
         box->onTapWord = nullptr;
     }
-    if (frameRegistered_ && frameByHook_ && removeEnterFrame) removeEnterFrame(this);
 }
 
 void BookPage::setupReaders() {
@@ -232,23 +230,8 @@ void BookPage::scheduleNextReader(double seconds) {
 }
 
 void BookPage::registerFrameHandler() {
-    if (frameRegistered_) return;
-    frameRegistered_ = true;
-    frameByHook_ = bool(addEnterFrame);
-    if (frameByHook_) {
-        addEnterFrame(this, [this](pb::Event& e) { handleFrame(e); });
-    } else {
-        Utils::addHandler(this, pb::Event::ENTER_FRAME, this, [this](pb::Event& e) { handleFrame(e); }, 0,
-                          weak_from_this());
-    }
+    frameListener_.start(addEnterFrame, removeEnterFrame, this, this, [this](pb::Event& e) { handleFrame(e); },
+                         weak_from_this());
 }
 
-void BookPage::removeFrameHandler() {
-    if (!frameRegistered_) return;
-    frameRegistered_ = false;
-    if (frameByHook_) {
-        if (removeEnterFrame) removeEnterFrame(this);
-    } else {
-        Utils::removeHandler(this, pb::Event::ENTER_FRAME, this);
-    }
-}
+void BookPage::removeFrameHandler() { frameListener_.stop(); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book/ReaderBox.h"
+#include "core/HookedListener.h"
 #include "core/Hooks.h"
 #include "core/IControllable.h"
 #include "kit/EmbeddedFont.h"
@@ -131,7 +132,7 @@ private:
 
     uint32_t playMode_ = MODE_READ_TO_ME;
     bool readerStarted_ = false;  // the current box has begun reading
-    bool frameRegistered_ = false, frameByHook_ = false;
+    HookedListener frameListener_;
 };
 
 using BookPagePtr = std::shared_ptr<BookPage>;

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "core/App.h"
-#include "kit/Utils.h"
 #include "platform/DisplayTween.h"
 #include "platform/GlowFilter.h"
 
@@ -75,8 +74,6 @@ std::shared_ptr<ReaderBox> ReaderBox::replaceClip(const std::shared_ptr<pb::Disp
 ReaderBox::~ReaderBox() {
     // A sound left playing would run to its end; the hooks must not call into a gone box.
     stopChannel();
-    if (frameRegistered_ && frameByHook_ && removeEnterFrame) removeEnterFrame(pb::listenerKey(this, kFrameTag));
-    if (tapRegistered_ && tapByHook_ && removeMouseDown) removeMouseDown(pb::listenerKey(this, kTapTag));
 }
 
 void ReaderBox::prepare(std::optional<pb::Rect> size) {
@@ -478,53 +475,26 @@ void ReaderBox::tapped(pb::MouseEvent& e) {
 }
 
 void ReaderBox::registerFrame() {
-    if (frameRegistered_) return;
-    frameRegistered_ = true;
     std::weak_ptr<pb::DisplayObject> weak = weak_from_this();
-    auto fn = [weak](pb::Event&) {
-        if (auto self = weak.lock()) static_cast<ReaderBox&>(*self).frameStep();
-    };
-    frameByHook_ = bool(addEnterFrame);
-    if (frameByHook_) addEnterFrame(pb::listenerKey(this, kFrameTag), fn);
-    else Utils::addHandler(this, pb::Event::ENTER_FRAME, pb::listenerKey(this, kFrameTag), fn, 0, weak);
+    frameListener_.start(
+        addEnterFrame, removeEnterFrame, this, pb::listenerKey(this, kFrameTag),
+        [weak](pb::Event&) {
+            if (auto self = weak.lock()) static_cast<ReaderBox&>(*self).frameStep();
+        },
+        weak);
 }
 
-void ReaderBox::unregisterFrame() {
-    if (!frameRegistered_) return;
-    frameRegistered_ = false;
-    if (frameByHook_) {
-        if (removeEnterFrame) removeEnterFrame(pb::listenerKey(this, kFrameTag));
-    } else {
-        Utils::removeHandler(this, pb::Event::ENTER_FRAME, pb::listenerKey(this, kFrameTag));
-    }
-}
+void ReaderBox::unregisterFrame() { frameListener_.stop(); }
 
 void ReaderBox::registerTap() {
-    if (tapRegistered_ || !textSprite_) return;
-    tapRegistered_ = true;
+    if (!textSprite_) return;
     std::weak_ptr<pb::DisplayObject> weak = weak_from_this();
-    tapByHook_ = bool(addMouseDown);
-    if (tapByHook_) {
-        addMouseDown(pb::listenerKey(this, kTapTag), [weak](pb::MouseEvent& e) {
+    tapListener_.start(
+        addMouseDown, removeMouseDown, textSprite_.get(), pb::listenerKey(this, kTapTag),
+        [weak](pb::MouseEvent& e) {
             if (auto self = weak.lock()) static_cast<ReaderBox&>(*self).tapped(e);
-        });
-    } else {
-        Utils::addHandler(textSprite_.get(), pb::MouseEvent::MOUSE_DOWN, pb::listenerKey(this, kTapTag),
-                          [weak](pb::Event& e) {
-                              auto self = weak.lock();
-                              auto* me = dynamic_cast<pb::MouseEvent*>(&e);
-                              if (self && me) static_cast<ReaderBox&>(*self).tapped(*me);
-                          },
-                          0, weak);
-    }
+        },
+        weak);
 }
 
-void ReaderBox::unregisterTap() {
-    if (!tapRegistered_) return;
-    tapRegistered_ = false;
-    if (tapByHook_) {
-        if (removeMouseDown) removeMouseDown(pb::listenerKey(this, kTapTag));
-    } else if (textSprite_) {
-        Utils::removeHandler(textSprite_.get(), pb::MouseEvent::MOUSE_DOWN, pb::listenerKey(this, kTapTag));
-    }
-}
+void ReaderBox::unregisterTap() { tapListener_.stop(); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HookedListener.h"
 #include "core/Hooks.h"
 #include "core/IControllable.h"
 #include "kit/EmbeddedFont.h"
@@ -190,7 +191,7 @@ private:
     bool playFailed_ = false;  // reading, but no sound could be started: complete at the next frame
     double pausePosition_ = -1;
     double volume_ = 1;
-    bool frameRegistered_ = false, frameByHook_ = false, tapRegistered_ = false, tapByHook_ = false;
+    HookedListener frameListener_, tapListener_;
     std::shared_ptr<pb::SoundChannel> channel_;
 
     std::vector<Word> words_;
