@@ -138,8 +138,8 @@ bool ZND_BookPage::LoadAssets() {
             record.fileName.erase(0, 9);  // the record keeps the cut name
             folder = reusableFolder;
         }
-        const Utils::Location where = Utils::locate(folder);
-        record.addToQueue(*AssetLoader, where.path, where.source);
+        const pb::AssetLocation where = pb::AssetLocation::parse(folder);
+        record.addToQueue(*AssetLoader, where.path, where.root);
     }
     AssetLoader->start();
     return false;
@@ -175,9 +175,9 @@ void ZND_BookPage::PageShown(int from) { _LoadedFrom = from; }
 void ZND_BookPage::doMusicLoad() {
     if (musicFile.empty()) return;
     const std::string path = std::string(MUSIC_FOLDER) + musicFile + ".mp3";
-    const Utils::Location where = Utils::locate(path);
+    const pb::AssetLocation where = pb::AssetLocation::parse(path);
     musicLoader_ = std::make_shared<pb::LoaderQueue>();
-    musicLoader_->add("music", where.source, where.path, pb::LoaderQueue::Kind::Sound);
+    musicLoader_->add("music", where, pb::LoaderQueue::Kind::Sound);
     std::weak_ptr<int> alive = alive_;
     pb::LoaderQueue* queue = musicLoader_.get();
     musicLoader_->onComplete = [this, alive, queue, path] {
@@ -326,9 +326,9 @@ void ZND_BookPage::tapWord(ReaderBox& box, int index) {
     if (plainSoundName(key)) {
         const std::string path = GlobalData::langFolder + "sounds/words/" + key + ".mp3";
         const double volume = App::voiceVolume ? App::voiceVolume->volume() : 1.0;
-        const Utils::Location where = Utils::locate(path);
+        const pb::AssetLocation where = pb::AssetLocation::parse(path);
         auto queue = std::make_shared<pb::LoaderQueue>();
-        queue->add("word", where.source, where.path, pb::LoaderQueue::Kind::Sound);
+        queue->add("word", where, pb::LoaderQueue::Kind::Sound);
         wordLoads_.push_back(queue);
         auto slot = std::prev(wordLoads_.end());
         std::weak_ptr<int> alive = alive_;

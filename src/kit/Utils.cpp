@@ -73,21 +73,6 @@ void Utils::deleteFile(const std::string& fileName) {
 
 bool Utils::fileExists(const std::string& path) { return Files::exists(Files::Root::Storage, path); }
 
-Utils::Location Utils::locate(const std::string& location) {
-    std::string p = location;
-    auto dropPrefix = [&](const std::string& prefix) {
-        if (p.compare(0, prefix.size(), prefix) != 0) return false;
-        p.erase(0, prefix.size());
-        return true;
-    };
-    if (p.compare(0, 7, "http://") == 0 || p.compare(0, 8, "https://") == 0)
-        return {pb::LoaderQueue::Source::Url, p};
-    if (dropPrefix("app-storage:/")) return {pb::LoaderQueue::Source::Storage, p};
-    dropPrefix("app:/");
-    if (dropPrefix("_data/")) return {pb::LoaderQueue::Source::App, p};
-    return {pb::LoaderQueue::Source::Storage, p};
-}
-
 // --- Text --------------------------------------------------------------------------------------
 
 std::string Utils::filterString(const std::string& text) {
@@ -221,8 +206,8 @@ void Utils::playSound(const std::string& path, double volume) {
     loads.push_back(std::make_unique<pb::LoaderQueue>());
     auto it = std::prev(loads.end());
     pb::LoaderQueue* queue = it->get();
-    Location where = locate(path);
-    queue->add("sound", where.source, where.path, pb::LoaderQueue::Kind::Sound);
+    const pb::AssetLocation where = pb::AssetLocation::parse(path);
+    queue->add("sound", where, pb::LoaderQueue::Kind::Sound);
     queue->onComplete = [it, queue, volume] {
         if (auto sound = queue->getSound("sound")) sound->play(0, 0, volume);  // plays on when dropped
         pendingSounds().erase(it);

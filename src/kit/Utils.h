@@ -76,15 +76,6 @@ public:
     /// Whether a file or folder exists at the path in app storage.
     static bool fileExists(const std::string& path);
 
-    /// Where a sound or picture location of the app's data lies: "app:/" in front is dropped; a
-    /// path beginning "_data/" is in the application folder (the rest of the path), an http or
-    /// https address is on the web, anything else is in app storage (downloaded language packs).
-    struct Location {
-        pb::LoaderQueue::Source source;
-        std::string path;
-    };
-    static Location locate(const std::string& location);
-
     // --- Text ------------------------------------------------------------------------------
 
     /// `text` without any of the twelve filterChars; everything else stays in order and case.

@@ -44,9 +44,9 @@ void clsOptionsDialog::Show() {
     if (destroyed_ || built_ || (BackgroundLoader && !BackgroundLoader->complete())) return;
     if (!Background) Background = pb::Sprite::create();
     const std::string path = "_data/" + std::string(GlobalData::appXML.child("Options").child("Background").text().get());
-    const Utils::Location where = Utils::locate(path);
+    const pb::AssetLocation where = pb::AssetLocation::parse(path);
     BackgroundLoader = std::make_shared<pb::LoaderQueue>();
-    BackgroundLoader->add("background", where.source, where.path, pb::LoaderQueue::Kind::Image);
+    BackgroundLoader->add("background", where, pb::LoaderQueue::Kind::Image);
     std::weak_ptr<void> weak = weak_from_this();
     BackgroundLoader->onComplete = [this, weak, path] {
         if (weak.expired() || destroyed_) return;

@@ -55,6 +55,7 @@ void Files::setAppFolder(const std::string& path) { g_app = path; }
 void Files::setStorageFolder(const std::string& path) { g_storage = path; }
 
 std::optional<std::string> Files::resolve(Root root, const std::string& relative) {
+    if (root == Root::Url) return std::nullopt;
     if (relative.find('\\') != std::string::npos || relative.find('\0') != std::string::npos) return std::nullopt;
     fs::path rel(relative);
     if (rel.is_absolute() || rel.has_root_name()) return std::nullopt;

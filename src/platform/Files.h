@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/AssetLocation.h"
+
 namespace pb {
 
 class Files {
 public:
-    enum class Root { App, Storage };
+    /// The roots of AssetLocation; Url is no file root: every call given it finds nothing.
+    using Root = AssetLocation::Root;
 
     /// The application folder: $PB_APP_DIR, else the `_data` folder beside the executable's
     /// install or of the source checkout.

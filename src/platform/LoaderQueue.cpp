@@ -58,8 +58,7 @@ void LoaderQueue::start() {
         Slot& s = *slots_[i];
         if (s.item.source != Source::Url) {
             // Paths come from data files: one that climbs out of its root fails instead of being read.
-            auto root = s.item.source == Source::App ? Files::Root::App : Files::Root::Storage;
-            if (auto p = Files::resolve(root, s.item.path)) s.file = *p;
+            if (auto p = AssetLocation{s.item.source, s.item.path}.file()) s.file = *p;
             continue;
         }
         s.web = std::make_unique<UrlLoader>();

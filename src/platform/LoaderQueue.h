@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AssetLocation.h"
 #include "platform/BitmapData.h"
 
 namespace pb {
@@ -24,8 +25,8 @@ class LoaderQueue {
 public:
     enum class Kind { Image, Xml, Text, Binary, Sound };
     /// Where a path is looked up: relative to the application folder, to app storage, or an
-    /// http/https address.
-    enum class Source { App, Storage, Url };
+    /// http/https address (the roots of AssetLocation).
+    using Source = AssetLocation::Root;
     enum class State { Waiting, Loaded, Failed };
 
     struct Item {
@@ -64,6 +65,9 @@ public:
     /// Adds an item; null (with a log line) once the queue has started. A later item of the same name
     /// hides an earlier one in the lookups.
     Item* add(const std::string& name, Source source, const std::string& path, Kind kind);
+    Item* add(const std::string& name, const AssetLocation& location, Kind kind) {
+        return add(name, location.root, location.path, kind);
+    }
     /// Starts every item; a second call is ignored with a log line.
     void start();
 

@@ -19,8 +19,8 @@ namespace {
 const std::string kMarket = PB_BUILD_MARKET;
 
 void addItem(LoaderQueue& q, const std::string& name, const std::string& location, LoaderQueue::Kind kind) {
-    Utils::Location where = Utils::locate(location);
-    q.add(name, where.source, where.path, kind);
+    pb::AssetLocation where = pb::AssetLocation::parse(location);
+    q.add(name, where, kind);
 }
 
 std::string joined(const std::vector<std::string>& parts) {

@@ -112,8 +112,8 @@ void clsMain::ShowHelp() {
     const std::string pages[] = {GlobalData::langFolder + localText("Help/Page1"),
                                  GlobalData::langFolder + localText("Help/Page2")};
     for (int i = 0; i < 2; ++i) {
-        const Utils::Location where = Utils::locate(pages[i]);
-        helpLoader->add("page_" + std::to_string(i + 1), where.source, where.path, pb::LoaderQueue::Kind::Image);
+        const pb::AssetLocation where = pb::AssetLocation::parse(pages[i]);
+        helpLoader->add("page_" + std::to_string(i + 1), where, pb::LoaderQueue::Kind::Image);
     }
     helpLoader->onComplete = [this, weak] {
         if (!weak.expired()) helpLoaded();
@@ -184,8 +184,8 @@ void clsMain::ShowCredits() {
     credits->addChildAt(holder, 0);
 
     creditsLoader = std::make_shared<pb::LoaderQueue>();
-    const Utils::Location where = Utils::locate(GlobalData::langFolder + localText("Help/Credits"));
-    creditsLoader->add("credits", where.source, where.path, pb::LoaderQueue::Kind::Image);
+    const pb::AssetLocation where = pb::AssetLocation::parse(GlobalData::langFolder + localText("Help/Credits"));
+    creditsLoader->add("credits", where, pb::LoaderQueue::Kind::Image);
     std::weak_ptr<void> weak = weak_from_this();
     creditsLoader->onComplete = [this, weak] {
         if (!weak.expired()) creditsLoaded();

@@ -206,8 +206,8 @@ void clsPages::loadStaticPicture(int index, bool flip, bool forward) {
     staticLoader_ = std::make_shared<pb::LoaderQueue>();
     const std::string name = forward ? "next" : "prev";
     const std::string path = staticPicturePath(index);
-    const Utils::Location where = Utils::locate(path);
-    staticLoader_->add(name, where.source, where.path, pb::LoaderQueue::Kind::Image);
+    const pb::AssetLocation where = pb::AssetLocation::parse(path);
+    staticLoader_->add(name, where, pb::LoaderQueue::Kind::Image);
     const int carried = flip ? index : -1;
     std::weak_ptr<int> alive = alive_;
     pb::LoaderQueue* queue = staticLoader_.get();

@@ -38,8 +38,8 @@ void clsSplashScreens::showNext() {
     Splash = pb::Sprite::create();
     addChild(Splash);
     loader = std::make_shared<pb::LoaderQueue>();
-    const Utils::Location where = Utils::locate(path);
-    loader->add("splash", where.source, where.path, pb::LoaderQueue::Kind::Image);
+    const pb::AssetLocation where = pb::AssetLocation::parse(path);
+    loader->add("splash", where, pb::LoaderQueue::Kind::Image);
     std::weak_ptr<void> weak = guard();
     loader->onComplete = [this, weak, path] {
         if (weak.expired()) return;

@@ -44,20 +44,15 @@ std::shared_ptr<SoundCollection> SoundCollection::GetSounds(const std::string& a
     if (vars.noSounds) return nullptr;
     const std::string location = (vars.langSound ? GlobalData::langFolder : std::string("app:/_data/")) +
                                  "sounds/sfx/" + (vars.soundFolder.empty() ? asset : vars.soundFolder) + "/";
-    Utils::Location where = Utils::locate(location);
-    std::optional<std::string> resolved;
-    if (where.source != pb::LoaderQueue::Source::Url)
-        resolved = pb::Files::resolve(
-            where.source == pb::LoaderQueue::Source::App ? pb::Files::Root::App : pb::Files::Root::Storage, where.path);
-    if (!resolved) {
+    pb::AssetLocation where = pb::AssetLocation::parse(location);
+    if (!where.file()) {
         App::Log("SoundCollection.GetSounds(): Sound folder '" + location + "' not found.");
         return nullptr;
     }
-    const auto root = where.source == pb::LoaderQueue::Source::App ? pb::Files::Root::App : pb::Files::Root::Storage;
-    if (!pb::Files::isFolder(root, where.path)) return nullptr;
+    if (!pb::Files::isFolder(where.root, where.path)) return nullptr;
 
     std::vector<std::string> kept;
-    for (const auto& name : pb::Files::list(root, where.path))
+    for (const auto& name : pb::Files::list(where.root, where.path))
         if (name.find(".mp3", 1) != std::string::npos) kept.push_back(name);
 
     std::vector<std::string> files;

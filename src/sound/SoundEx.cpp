@@ -58,8 +58,8 @@ void SoundEx::StartAt(int ms) {
 
 void SoundEx::beginLoad() {
     loader_ = std::make_unique<pb::LoaderQueue>();
-    Utils::Location where = Utils::locate(soundFile);
-    loader_->add("sound", where.source, where.path, pb::LoaderQueue::Kind::Sound);
+    pb::AssetLocation where = pb::AssetLocation::parse(soundFile);
+    loader_->add("sound", where, pb::LoaderQueue::Kind::Sound);
     std::weak_ptr<int> alive = alive_;
     pb::LoaderQueue* queue = loader_.get();
     loader_->onComplete = [this, alive, queue] {

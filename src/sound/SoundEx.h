@@ -18,7 +18,7 @@ public:
     /// Called at each natural end of a play; returning true ends the sound there (no loop).
     using Callback = std::function<bool(SoundEx&)>;
 
-    /// Stores the arguments; `soundFile` is a data location (see Utils::locate). With
+    /// Stores the arguments; `soundFile` is a data location (see pb::AssetLocation::parse). With
     /// `autoStart` it starts at once.
     SoundEx(std::string name, std::string soundFile, std::shared_ptr<clsSoundTransformEX> bus, bool loop = false,
             Callback callback = {}, bool autoStart = false, double volumeAdjust = 1,

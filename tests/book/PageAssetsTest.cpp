@@ -247,9 +247,8 @@ TEST_F(PageAssetsTest, ABadCuePointCountsAsZeroWithALogLine) {
 // purpose, and the substitution table is used by at least one word whose file is there.
 TEST_F(PageAssetsTest, ShippedWordsHaveTheirSoundsButTheOneLeftOut) {
     auto exists = [&](const std::string& key) {
-        const Utils::Location where = Utils::locate(wordFile(key));
-        auto root = where.source == pb::LoaderQueue::Source::App ? pb::Files::Root::App : pb::Files::Root::Storage;
-        auto path = pb::Files::resolve(root, where.path);
+        const pb::AssetLocation where = pb::AssetLocation::parse(wordFile(key));
+        auto path = where.file();
         return path && std::filesystem::is_regular_file(*path);
     };
     ASSERT_FALSE(GlobalData::substitutions.empty());

@@ -195,23 +195,6 @@ TEST_F(UtilsStorage, PathsOutsideStorageAreRefusedAndMissingFilesLoadEmpty) {
     EXPECT_FALSE(Utils::fileExists("folder/inside.txt"));
 }
 
-TEST(UtilsLocate, DataLocationsMapToTheirRoots) {
-    using S = pb::LoaderQueue::Source;
-    struct Case {
-        std::string in;
-        S source;
-        std::string path;
-    };
-    for (const auto& c : std::vector<Case>{{"_data/sounds/a.mp3", S::App, "sounds/a.mp3"},
-                                           {"app:/_data/languages/en/x.mp3", S::App, "languages/en/x.mp3"},
-                                           {"languages/es/sounds/w.mp3", S::Storage, "languages/es/sounds/w.mp3"},
-                                           {"https://example.org/a.mp3", S::Url, "https://example.org/a.mp3"}}) {
-        auto where = Utils::locate(c.in);
-        EXPECT_EQ(where.source, c.source) << c.in;
-        EXPECT_EQ(where.path, c.path) << c.in;
-    }
-}
-
 TEST(UtilsHandlers, PrioritiesDuplicatesNullTargetsAndWeakOwners) {
     auto target = pb::Sprite::create();
     std::vector<int> calls;
