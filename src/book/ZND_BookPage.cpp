@@ -128,7 +128,7 @@ void ZND_BookPage::LoadStandalone(std::function<void()> callback) {
 bool ZND_BookPage::LoadAssets() {
     if (assets.empty()) return true;
     AssetLoader = std::make_shared<pb::LoaderQueue>();
-    std::weak_ptr<int> alive = alive_;
+    auto alive = alive_.watch();
     AssetLoader->onComplete = [this, alive] {
         if (alive.lock()) AssetsLoaded();
     };
@@ -178,7 +178,7 @@ void ZND_BookPage::doMusicLoad() {
     const pb::AssetLocation where = pb::AssetLocation::parse(path);
     musicLoader_ = std::make_shared<pb::LoaderQueue>();
     musicLoader_->add("music", where, pb::LoaderQueue::Kind::Sound);
-    std::weak_ptr<int> alive = alive_;
+    auto alive = alive_.watch();
     pb::LoaderQueue* queue = musicLoader_.get();
     musicLoader_->onComplete = [this, alive, queue, path] {
         if (!alive.lock()) return;
@@ -331,7 +331,7 @@ void ZND_BookPage::tapWord(ReaderBox& box, int index) {
         queue->add("word", where, pb::LoaderQueue::Kind::Sound);
         wordLoads_.push_back(queue);
         auto slot = std::prev(wordLoads_.end());
-        std::weak_ptr<int> alive = alive_;
+        auto alive = alive_.watch();
         pb::LoaderQueue* raw = queue.get();
         lastWordSoundPath = path;
         lastWordChannel.reset();

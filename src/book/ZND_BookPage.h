@@ -14,6 +14,7 @@
 #include "kit/ExternalImage.h"
 #include "kit/Images.h"
 #include "platform/DisplayObjectContainer.h"
+#include "platform/LifeToken.h"
 #include "platform/LoaderQueue.h"
 #include "platform/MovieClip.h"
 #include "platform/SoundChannel.h"
@@ -195,7 +196,7 @@ private:
     std::shared_ptr<pb::MovieClip> pageClip_;      // the library clip the children came from
     std::shared_ptr<pb::LoaderQueue> musicLoader_;
     std::list<std::shared_ptr<pb::LoaderQueue>> wordLoads_;  // word sounds still loading
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // load callbacks check it
+    pb::LifeToken alive_;  // load callbacks check it
     ImagePage imagePage_{*this};
 };
 

@@ -10,7 +10,7 @@ TimerEx::TimerEx(double delay, unsigned repeatCount)
       _delay(delay),
       _repeat(repeatCount) {
     timer->addEventListener(
-        pb::TimerEvent::TIMER, [this](pb::Event&) { onTick(); }, pb::listenerKey(this), false, kPriority, life_);
+        pb::TimerEvent::TIMER, [this](pb::Event&) { onTick(); }, pb::listenerKey(this), false, kPriority, alive_.watch());
 }
 
 TimerEx::~TimerEx() {

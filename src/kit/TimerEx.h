@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/LifeToken.h"
 #include "platform/Timer.h"
 
 class TimerEx {
@@ -54,5 +55,5 @@ private:
     bool _paused = false, _running = false;
     bool shortened_ = false;  // the current interval is the rest of a paused one
     double fullInterval_ = 0;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    pb::LifeToken alive_;
 };

@@ -89,7 +89,7 @@ void clsKeyObject::construct(pb::Stage* stage) {
     }
     stage_ = stage->weak_from_this();
     myStage_ = stage_;
-    std::weak_ptr<void> owner = life_;
+    std::weak_ptr<void> owner = alive_.watch();
     stage->addEventListener(pb::KeyboardEvent::KEY_DOWN, [this](pb::Event& e) { onKeyDown(e); },
                             pb::listenerKey(this, 0), false, 0, owner);
     stage->addEventListener(pb::KeyboardEvent::KEY_UP, [this](pb::Event& e) { onKeyUp(e); },

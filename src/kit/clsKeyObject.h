@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/LifeToken.h"
 #include "platform/Stage.h"
 
 class clsKeyObject {
@@ -65,5 +66,5 @@ private:
     static std::weak_ptr<pb::DisplayObject> stage_;
     static std::shared_ptr<std::set<uint32_t>> held_;
     std::weak_ptr<pb::DisplayObject> myStage_;  // where this instance's listeners are
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);  // weak owner of the two listeners
+    pb::LifeToken alive_;  // weak owner of the two listeners
 };

@@ -25,7 +25,7 @@ clsTimerEX::clsTimerEX(double delay, Callback callback, unsigned repeatCount)
       _repeat(repeatCount),
       callback_(std::move(callback)) {
     timer->addEventListener(
-        pb::TimerEvent::TIMER, [this](pb::Event&) { onTick(); }, ownKey(this), false, kPriority, life_);
+        pb::TimerEvent::TIMER, [this](pb::Event&) { onTick(); }, ownKey(this), false, kPriority, alive_.watch());
     if (callback_)
         timer->addEventListener(
             pb::TimerEvent::TIMER,
@@ -33,7 +33,7 @@ clsTimerEX::clsTimerEX(double delay, Callback callback, unsigned repeatCount)
                 Callback cb = callback_;  // the callback may destroy this object
                 if (cb) cb(static_cast<pb::TimerEvent&>(e));
             },
-            callbackKey(this), false, kPriority, life_);
+            callbackKey(this), false, kPriority, alive_.watch());
 }
 
 clsTimerEX::~clsTimerEX() { detach(); }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/LifeToken.h"
 #include "platform/Timer.h"
 
 class clsTimerEX {
@@ -66,5 +67,5 @@ private:
     double _thisTime = 0;
     unsigned _repeat;
     Callback callback_;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);  // weak owner of the own tick handler
+    pb::LifeToken alive_;  // weak owner of the own tick handler
 };

@@ -30,7 +30,7 @@ struct LoaderQueue::Slot {
     std::unique_ptr<UrlLoader> web;
 };
 
-LoaderQueue::LoaderQueue() : token_(std::make_shared<int>(0)) {}
+LoaderQueue::LoaderQueue() = default;
 
 LoaderQueue::~LoaderQueue() = default;  // slots close their web loads; posted steps find the token gone
 
@@ -81,14 +81,14 @@ void LoaderQueue::start() {
 }
 
 void LoaderQueue::postStep() {
-    std::weak_ptr<int> alive = token_;
+    auto alive = alive_.watch();
     FrameQueue::main().post([this, alive] {
         if (!alive.expired()) step();
     });
 }
 
 void LoaderQueue::step() {
-    std::weak_ptr<int> alive = token_;
+    auto alive = alive_.watch();
     auto begin = std::chrono::steady_clock::now();
     bool ranOne = false;
     while (nextLocal_ < slots_.size()) {
@@ -171,7 +171,7 @@ void LoaderQueue::finish(size_t index, bool ok) {
     if (!ok) trace("LoaderQueue: could not load '" + item.name + "' from '" + where(item.source) + item.path +
                    "': " + item.error);
 
-    std::weak_ptr<int> alive = token_;
+    auto alive = alive_.watch();
     // Copies: a callback may dispose or destroy the queue, and with it the stored functions.
     if (auto cb = ok ? item.onComplete : item.onFail) cb(item);
     if (alive.expired()) return;
@@ -231,7 +231,7 @@ std::shared_ptr<Sound> LoaderQueue::getSound(const std::string& name) const {
 }
 
 void LoaderQueue::dispose() {
-    token_ = std::make_shared<int>(0);
+    alive_.renew();
     for (auto& s : slots_)
         if (s->item.bitmap) s->item.bitmap->dispose();
     slots_.clear();  // closes web loads, even one whose callback is running now

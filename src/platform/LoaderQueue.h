@@ -10,6 +10,7 @@
 
 #include "platform/AssetLocation.h"
 #include "platform/BitmapData.h"
+#include "platform/LifeToken.h"
 
 namespace pb {
 
@@ -108,7 +109,7 @@ private:
     int done_ = 0;
     bool started_ = false, completed_ = false;
     // Renewed by dispose(); posted work and web callbacks of an older run find theirs expired.
-    std::shared_ptr<int> token_;
+    pb::LifeToken alive_;
 };
 
 }  // namespace pb

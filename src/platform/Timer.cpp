@@ -68,7 +68,7 @@ void Timer::addCompleteListener(const void* key, std::function<void(Timer&)> fn,
 }
 
 bool Timer::raise(const char* type) {
-    std::weak_ptr<int> alive = life_;
+    auto alive = alive_.watch();
     TimerEvent ev(type, *this);
     try {
         dispatchEvent(ev);

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "platform/EventDispatcher.h"
+#include "platform/LifeToken.h"
 
 namespace pb {
 
@@ -91,7 +92,7 @@ private:
     uint64_t id_;
     uint64_t advanceSerial_ = 0;  // the advance in which ticksThisAdvance_ counts
     int ticksThisAdvance_ = 0;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    pb::LifeToken alive_;
 };
 
 }  // namespace pb

@@ -25,7 +25,7 @@ void UrlLoader::close() {
     if (id_) WebClient::instance().cancel(id_);
     id_ = 0;
     failPending_ = false;
-    token_.reset();
+    alive_.end();
 }
 
 void UrlLoader::load(const std::string& url, long timeoutMs) {
@@ -33,12 +33,12 @@ void UrlLoader::load(const std::string& url, long timeoutMs) {
     url_ = url;
     data_.clear();
     loaded_ = total_ = 0;
-    token_ = std::make_shared<int>(0);
+    alive_.renew();
 
     if (!isWebUrl(url)) {
         // Reported like any other failure: later, from the frame loop.
         failPending_ = true;
-        std::weak_ptr<int> alive = token_;
+        auto alive = alive_.watch();
         FrameQueue::main().post([this, alive] {
             if (alive.expired()) return;
             failPending_ = false;
@@ -60,7 +60,7 @@ void UrlLoader::load(const std::string& url, long timeoutMs) {
     };
     req.onDone = [this](WebClient::Result& r) {
         id_ = 0;
-        token_.reset();
+        alive_.end();
         if (r.ok) {
             data_ = std::move(r.body);
             loaded_ = data_.size();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/LifeToken.h"
 #include "platform/WebClient.h"
 
 namespace pb {
@@ -52,7 +53,7 @@ private:
     std::vector<uint8_t> data_;
     uint64_t loaded_ = 0, total_ = 0;
     // Each load gets a new token; a posted failure for a closed or replaced load finds it gone.
-    std::shared_ptr<int> token_;
+    pb::LifeToken alive_;
 };
 
 }  // namespace pb

@@ -209,7 +209,7 @@ void clsPages::loadStaticPicture(int index, bool flip, bool forward) {
     const pb::AssetLocation where = pb::AssetLocation::parse(path);
     staticLoader_->add(name, where, pb::LoaderQueue::Kind::Image);
     const int carried = flip ? index : -1;
-    std::weak_ptr<int> alive = alive_;
+    auto alive = alive_.watch();
     pb::LoaderQueue* queue = staticLoader_.get();
     watchLoad();
     staticLoader_->onComplete = [this, alive, queue, name, path, carried, forward] {
@@ -298,7 +298,7 @@ void clsPages::PageLoaded() {
 
 void clsPages::watchLoad() {
     const int id = ++loadWatch_;
-    pb::DelayedCalls::callGuarded(LOAD_TIMEOUT, alive_, [this, id] {
+    pb::DelayedCalls::callGuarded(LOAD_TIMEOUT, alive_.watch(), [this, id] {
         if (id != loadWatch_) return;
         giveUpLoad("The page being loaded has not reported after " + std::to_string(int(LOAD_TIMEOUT)) + " s");
     }, pb::CallKey(this, "loadWatch"));
@@ -701,7 +701,7 @@ void clsPages::StartFade() {
     drawArtArea(CurrentPage, fadeTo_->bitmapData());
     fadeTo_->setAlpha(0);
     cMain->PageObjects->addChild(fadeTo_);
-    std::weak_ptr<int> alive = alive_;
+    auto alive = alive_.watch();
     // Runs in time: a modal screen opened meanwhile does not hold the fade.
     pb::tweenTo(fadeTo_, CROSS_FADE, {{"alpha", 1}}, pb::TweenOptions(pb::Ease::Linear).withOnComplete([this, alive] {
         if (alive.lock()) finishCrossFade();
@@ -754,7 +754,7 @@ void clsPages::CheckPageArrows() {
 }
 
 void clsPages::fadeArrow(const std::shared_ptr<clsStandardButton>& arrow, double to, double seconds, bool last) {
-    std::weak_ptr<int> alive = alive_;
+    auto alive = alive_.watch();
     pb::TweenOptions options(pb::Ease::Linear);
     if (last) {
         options.onComplete = [this, alive] {

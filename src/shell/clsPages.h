@@ -13,6 +13,7 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/Geometry.h"
+#include "platform/LifeToken.h"
 #include "platform/LoaderQueue.h"
 
 class clsMain;
@@ -165,7 +166,7 @@ private:
     int crossFadeLoadedFrom_ = 0;
     std::shared_ptr<pb::Bitmap> staticView_;  // StaticBitmap shown on StaticPage
     std::shared_ptr<pb::LoaderQueue> staticLoader_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // delayed calls and loads check it
+    pb::LifeToken alive_;  // delayed calls and loads check it
     int loadWatch_ = 0;                                       // counts started load watches
 };
 

@@ -20,7 +20,7 @@ std::shared_ptr<clsSoundTransformEX> defaultBus() {
 SoundCollection::SoundCollection(const std::vector<std::string>& files, std::shared_ptr<clsSoundTransformEX> bus)
     : soundFiles(files) {
     if (!bus) bus = defaultBus();
-    std::weak_ptr<int> alive = alive_;
+    auto alive = alive_.watch();
     for (const auto& file : soundFiles)
         sounds.push_back(std::make_shared<SoundEx>(file, file, bus, false, [this, alive](SoundEx&) {
             if (!alive.expired()) dispatchCompleted();
@@ -30,7 +30,7 @@ SoundCollection::SoundCollection(const std::vector<std::string>& files, std::sha
 
 SoundCollection::~SoundCollection() {
     Destroy();
-    alive_.reset();
+    alive_.end();
 }
 
 std::shared_ptr<SoundCollection> SoundCollection::GetFromFilenames(const std::vector<std::string>& files,
@@ -130,7 +130,7 @@ void SoundCollection::Play(int index) {
 }
 
 void SoundCollection::dispatchCompleted() {
-    std::weak_ptr<int> alive = alive_;
+    auto alive = alive_.watch();
     auto listeners = soundCompleted;  // a listener may change the list or destroy the collection
     for (auto& fn : listeners) {
         if (alive.expired()) return;

@@ -9,6 +9,7 @@
 
 #include "core/IControllable.h"
 #include "core/clsSoundTransformEX.h"
+#include "platform/LifeToken.h"
 #include "sound/SoundEx.h"
 
 class SoundCollection : public IControllable {
@@ -94,5 +95,5 @@ private:
     void dispatchCompleted();
 
     bool initialized_ = false, paused_ = false, running_ = false;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    pb::LifeToken alive_;
 };

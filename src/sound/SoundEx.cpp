@@ -26,7 +26,7 @@ SoundEx::SoundEx(std::string name_, std::string soundFile_, std::shared_ptr<clsS
 
 SoundEx::~SoundEx() {
     Destroy();
-    alive_.reset();
+    alive_.end();
 }
 
 void SoundEx::Start() { StartAt(0); }
@@ -45,7 +45,7 @@ void SoundEx::StartAt(int ms) {
     if (bus_) bus_->AddListener({this, kVolumeTag}, [this] { onVolume(); });
     channel = sound->play(ms, 0, settings_.volume);
     if (channel) {
-        std::weak_ptr<int> alive = alive_;
+        auto alive = alive_.watch();
         pb::SoundChannel* played = channel.get();
         channel->onComplete([this, alive, played] {
             if (alive.expired() || channel.get() != played) return;
@@ -60,7 +60,7 @@ void SoundEx::beginLoad() {
     loader_ = std::make_unique<pb::LoaderQueue>();
     pb::AssetLocation where = pb::AssetLocation::parse(soundFile);
     loader_->add("sound", where, pb::LoaderQueue::Kind::Sound);
-    std::weak_ptr<int> alive = alive_;
+    auto alive = alive_.watch();
     pb::LoaderQueue* queue = loader_.get();
     loader_->onComplete = [this, alive, queue] {
         if (alive.expired() || loader_.get() != queue) return;
@@ -88,7 +88,7 @@ void SoundEx::onChannelComplete() {
     if (!running_ || paused_) return;
     bool end = false;
     if (callback) {
-        std::weak_ptr<int> alive = alive_;
+        auto alive = alive_.watch();
         auto fn = callback;  // the callback may replace itself
         end = fn(*this);
         if (alive.expired()) return;  // the callback destroyed the sound

@@ -6,6 +6,7 @@
 
 #include "core/SoundTransform.h"
 #include "core/clsSoundTransformEX.h"
+#include "platform/LifeToken.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
 
@@ -80,5 +81,5 @@ private:
     std::shared_ptr<clsSoundTransformEX> bus_;
     SoundTransform settings_;
     std::unique_ptr<pb::LoaderQueue> loader_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // callbacks check it before touching us
+    pb::LifeToken alive_;  // callbacks check it before touching us
 };

@@ -15,7 +15,7 @@ clsMusic::clsMusic(std::shared_ptr<pb::Sound> sound, std::shared_ptr<clsSoundTra
 
 clsMusic::~clsMusic() {
     Destroy();
-    alive_.reset();
+    alive_.end();
 }
 
 void clsMusic::Init() {
@@ -43,7 +43,7 @@ void clsMusic::StartMusic(int position) {
     if (position > 0 && position >= sound_->lengthMs()) position = 0;
     channel = sound_->play(position, 0, settings_.volume);
     if (!channel) return;
-    std::weak_ptr<int> alive = alive_;
+    auto alive = alive_.watch();
     pb::SoundChannel* played = channel.get();
     channel->onComplete([this, alive, played] {
         if (alive.expired() || channel.get() != played) return;

@@ -5,6 +5,7 @@
 #include "core/IControllable.h"
 #include "core/SoundTransform.h"
 #include "core/clsSoundTransformEX.h"
+#include "platform/LifeToken.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
 
@@ -53,5 +54,5 @@ private:
     SoundTransform settings_;
     bool initialized_ = false, paused_ = false, running_ = false;
     double pausePositionMs_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // channel callbacks check it
+    pb::LifeToken alive_;  // channel callbacks check it
 };

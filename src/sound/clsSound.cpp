@@ -17,14 +17,14 @@ clsSound::clsSound(std::shared_ptr<pb::Sound> sound, std::shared_ptr<clsSoundTra
 
 clsSound::~clsSound() {
     destroy();
-    alive_.reset();
+    alive_.end();
 }
 
 int clsSound::repeats() const { return loop_ ? INT32_MAX : 0; }
 
 void clsSound::attach() {
     if (!Channel) return;
-    std::weak_ptr<int> alive = alive_;
+    auto alive = alive_.watch();
     pb::SoundChannel* played = Channel.get();
     Channel->onComplete([this, alive, played] {
         if (alive.expired() || Channel.get() != played) return;
@@ -65,7 +65,7 @@ void clsSound::onComplete() {
     Channel.reset();
     running = false;
     paused = false;
-    std::weak_ptr<int> alive = alive_;
+    auto alive = alive_.watch();
     if (Callback) {
         auto fn = Callback;
         fn(*this);

@@ -5,6 +5,7 @@
 
 #include "core/SoundTransform.h"
 #include "core/clsSoundTransformEX.h"
+#include "platform/LifeToken.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
 
@@ -50,5 +51,5 @@ private:
     SoundTransform settings_;
     bool loop_ = false;
     double pausePositionMs_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    pb::LifeToken alive_;
 };
