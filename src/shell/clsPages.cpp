@@ -6,9 +6,7 @@
 #include "asData/GlobalData.h"
 #include "asData/clsOptions.h"
 #include "book/BookPage.h"
-#include "book/Page01.h"
-#include "book/Page02.h"
-#include "book/Page03.h"
+#include "book/PageClasses.h"
 #include "book/ReaderBox.h"
 #include "book/clsPageTurn.h"
 #include "core/App.h"
@@ -24,16 +22,6 @@
 clsMain* clsPages::cMain = nullptr;
 
 namespace {
-std::map<std::string, clsPages::PageClass>& registry() {
-    // The book's own page classes; others join through registerClass.
-    static std::map<std::string, clsPages::PageClass> classes = {
-        {"Page01", clsPages::classOf<Page01>()},
-        {"Page02", clsPages::classOf<Page02>()},
-        {"Page03", clsPages::classOf<Page03>()},
-    };
-    return classes;
-}
-
 std::vector<std::string> pageTexts(const pugi::xml_node& list) {
     std::vector<std::string> names;
     for (pugi::xml_node page : list.children("Page")) names.emplace_back(page.text().get());
@@ -47,8 +35,8 @@ void copyInto(const pb::BitmapDataPtr& into, const pb::BitmapDataPtr& from) {
 }
 }  // namespace
 
-void clsPages::registerClass(const std::string& name, PageClass pageClass) { registry()[name] = std::move(pageClass); }
-void clsPages::unregisterClass(const std::string& name) { registry().erase(name); }
+void clsPages::registerClass(const std::string& name, PageClass pageClass) { PageClasses::add(name, std::move(pageClass)); }
+void clsPages::unregisterClass(const std::string& name) { PageClasses::remove(name); }
 
 clsPages::clsPages(clsMain* main) {
     cMain = main;
@@ -139,9 +127,8 @@ void clsPages::UnloadCurrentPage(std::shared_ptr<ZND_BookPage> page) {
 std::shared_ptr<ZND_BookPage> clsPages::GetPage(const std::string& name) {
     std::shared_ptr<ZND_BookPage> page;
     try {
-        auto it = registry().find(name);
-        if (it != registry().end() && it->second) {
-            page = it->second();
+        if (auto pageClass = PageClasses::find(name)) {
+            page = pageClass();
         } else if (pb::Files::exists(pb::Files::Root::App, "scenes/pages/" + name + ".xml")) {
             page = ZND_BookPage::create<ZND_BookPage>(name);
         } else {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "book/PageClasses.h"
 #include "book/ZND_BookPage.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
@@ -36,14 +37,15 @@ class clsStandardButton;
 class clsPages {
 public:
     /// A page class: makes a new page object without arguments.
-    using PageClass = std::function<std::shared_ptr<ZND_BookPage>()>;
+    using PageClass = PageClasses::PageClass;
     template <class T>
     static PageClass classOf() {
-        return [] { return std::static_pointer_cast<ZND_BookPage>(ZND_BookPage::create<T>()); };
+        return PageClasses::classOf<T>();
     }
 
-    /// Registers the class made for a page-order name. A name with no class of its own but with a
-    /// scene file "scenes/pages/<name>.xml" gets a plain page of that scene.
+    /// Registers the class made for a page-order name (PageClasses::add; the app's own classes are
+    /// listed in book/BookClasses.cpp). A name with no class of its own but with a scene file
+    /// "scenes/pages/<name>.xml" gets a plain page of that scene.
     static void registerClass(const std::string& name, PageClass pageClass);
     static void unregisterClass(const std::string& name);
 

@@ -1,0 +1,13 @@
+// The one list of the app's page and game classes, by the names the page order uses.
+#include "book/Page01.h"
+#include "book/Page02.h"
+#include "book/Page03.h"
+#include "book/PageClasses.h"
+
+std::map<std::string, PageClasses::PageClass> PageClasses::builtIn() {
+    return {
+        {"Page01", classOf<Page01>()},
+        {"Page02", classOf<Page02>()},
+        {"Page03", classOf<Page03>()},
+    };
+}
