@@ -66,6 +66,7 @@ ZND_BookPage::ZND_BookPage(std::string className, std::string scenePath) : BookP
 
     setupReaders();
 
+    imagesLoader = std::make_shared<SpriteSheetImageLoader>(*this);
     Images::page = &imagePage_;
 
     if (textbox_mc) {
@@ -126,7 +127,8 @@ void ZND_BookPage::LoadStandalone(std::function<void()> callback) {
 }
 
 bool ZND_BookPage::LoadAssets() {
-    if (assets.empty()) return true;
+    if (imagesLoader) imagesLoader->Init();
+    if (assets.empty() && animAssets.empty()) return true;
     AssetLoader = std::make_shared<pb::LoaderQueue>();
     auto alive = alive_.watch();
     AssetLoader->onComplete = [this, alive] {
@@ -140,6 +142,17 @@ bool ZND_BookPage::LoadAssets() {
         }
         const pb::AssetLocation where = pb::AssetLocation::parse(folder);
         record.addToQueue(*AssetLoader, where.path, where.root);
+    }
+    for (const auto& sheet : animAssets) {
+        if (!sheet) continue;
+        std::string folder = imageFolder;
+        if (sheet->imageFile.compare(0, 9, kReusablePrefix) == 0) {
+            sheet->imageFile.erase(0, 9);
+            if (sheet->jsonFile.compare(0, 9, kReusablePrefix) == 0) sheet->jsonFile.erase(0, 9);
+            folder = reusableFolder;
+        }
+        const pb::AssetLocation where = pb::AssetLocation::parse(folder);
+        sheet->addToQueue(*AssetLoader, where.path, where.root);
     }
     AssetLoader->start();
     return false;
@@ -279,6 +292,8 @@ void ZND_BookPage::Destroy() {
     Utils::destroyControls(&controls);
     controls.clear();
     assets.clear();
+    animAssets.clear();
+    imagesLoader.reset();
     if (pageClip_) pageClip_->stop();
 }
 
@@ -364,19 +379,14 @@ std::shared_ptr<pb::DisplayObjectContainer> ZND_BookPage::ImagePage::sceneChild(
     return std::dynamic_pointer_cast<pb::DisplayObjectContainer>(page_.scene_mc->getChildByName(name));
 }
 
-void ZND_BookPage::ImagePage::atlasAdd(const std::string& name, int, bool,
-                                       const std::shared_ptr<pb::DisplayObjectContainer>&) {
-    App::Log("Page '" + page_.pageName + "': atlas frame '" + name +
-             "' asked for, but pages have no page atlas loader yet.");
+void ZND_BookPage::ImagePage::atlasAdd(const std::string& name, int align, bool smooth,
+                                       const std::shared_ptr<pb::DisplayObjectContainer>& container) {
+    if (page_.imagesLoader) page_.imagesLoader->Add(name, align, smooth, container);
 }
 
 std::vector<std::shared_ptr<pb::Sprite>> ZND_BookPage::ImagePage::atlasBatch(
-    const std::vector<std::string>& names, const std::shared_ptr<pb::DisplayObjectContainer>& container, int, bool) {
-    std::vector<std::shared_ptr<pb::Sprite>> sprites;
-    for (const auto& name : names) {
-        atlasAdd(name, 0, false, nullptr);
-        sprites.push_back(pb::Sprite::create());
-    }
-    if (container && !sprites.empty()) container->addChild(sprites.front());
-    return sprites;
+    const std::vector<std::string>& names, const std::shared_ptr<pb::DisplayObjectContainer>& container, int align,
+    bool smooth) {
+    if (!page_.imagesLoader) return {};
+    return page_.imagesLoader->GetBatch(names, container, align, smooth);
 }

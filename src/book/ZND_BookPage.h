@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "anim/SpriteSheet.h"
+#include "anim/SpriteSheetImageLoader.h"
 #include "asData/clsGlobalConstants.h"
 #include "book/BookPage.h"
 #include "core/IControllable.h"
@@ -98,6 +100,11 @@ public:
     std::string imageFolder;                        ///< folder of the page's own pictures
     std::string reusableFolder = DEFAULT_REUSABLE_FOLDER;  ///< for names beginning "Reusable/"
     std::vector<ExternalImage> assets;              ///< pictures to load with the page
+    /// Atlases to load with the page, each as its picture then its text, from imageFolder (or
+    /// from reusableFolder, prefix cut, when the picture's name begins "Reusable/").
+    std::vector<std::shared_ptr<SpriteSheet>> animAssets;
+    /// Placer of frames of the page's own atlas; made with the page, dropped by Destroy.
+    std::shared_ptr<SpriteSheetImageLoader> imagesLoader;
     std::vector<std::function<void()>> CALLBAKCS;   ///< run in order once the queue is in
     std::shared_ptr<pb::LoaderQueue> AssetLoader;   ///< the page's one queue, null until needed
     uint32_t pageTarget = NEXT_PAGE;
@@ -113,7 +120,8 @@ public:
     /// A load outside the registry: `callback` runs when the load is done (at once when there
     /// is nothing to load).
     void LoadStandalone(std::function<void()> callback);
-    /// Builds and starts the queue of every picture in assets; true when there is nothing.
+    /// Lets imagesLoader add the page atlas, then builds and starts the queue of every picture in
+    /// assets and every atlas in animAssets; true when there is nothing.
     bool LoadAssets();
     /// Records the arrival kind.
     virtual void PageShown(int from);
