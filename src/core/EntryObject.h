@@ -50,6 +50,8 @@ public:
     bool Paused = false;
     /// Open modal screens, newest last.
     std::vector<std::shared_ptr<pb::DisplayObject>> Modal;
+    /// From a stage press to the next stage release; a dragged object that ends its drag clears it too.
+    bool IsMouseDown = false;
 
     /// A modal screen opening: Paused, then the screen pushed on Modal.
     void pushModal(const std::shared_ptr<pb::DisplayObject>& screen);

@@ -350,9 +350,9 @@ void clsMain::ENTER_FRAME(pb::Event& event) {
             return;
         }
     }
-    if (AutoPageTurn_InProgress) {
+    if (AutoPageTurn_InProgress()) {
         if (services_.pageTurnStep) services_.pageTurnStep();
-        else if (cPages) cPages->ProcessPageTurn();
+        else cPages->ProcessPageTurn();
     }
     if (stats && stats->parent() == this) setChildIndex(stats, numChildren() - 1);
 }
@@ -377,6 +377,10 @@ void clsMain::MOUSE_UP(pb::Event& event) {
     } catch (...) {
         reportUnguarded("MOUSE_UP", std::current_exception());
     }
+}
+
+std::shared_ptr<clsPageTurn> clsMain::AutoPageTurn_InProgress() const {
+    return cPages ? cPages->AutoPageTurn_InProgress : nullptr;
 }
 
 std::shared_ptr<IControllable> clsMain::currentBookPage() const {

@@ -20,6 +20,7 @@
 #include "shell/Stats.h"
 
 class clsPages;
+class clsPageTurn;
 class ZND_BookPage;
 
 class clsSplashScreens;
@@ -50,7 +51,7 @@ public:
         std::function<void(const std::string& language, std::function<void()> done)> loadResources;
         /// The page registry's current book page, or null (main menu, or nothing shown).
         std::function<std::shared_ptr<IControllable>()> currentPage;
-        /// One step of the running page turn (called each frame while AutoPageTurn_InProgress).
+        /// One step of the running page turn (called each frame while AutoPageTurn_InProgress()).
         std::function<void()> pageTurnStep;
         /// The main menu of the book's navigation: made (first showing: its music not restarted,
         /// Reset, added on top of PageObjects), its StartMusic, and its showing (made when none
@@ -87,9 +88,9 @@ public:
 
     int32_t CurrentPage = -1;  ///< -1 main menu, 0..n-1 a book page, -2 an off-book page
     int32_t ReturnPage = -1;
-    bool IsMouseDown = false;  ///< from a stage press to the next stage release
     bool backPressed = false;
-    bool AutoPageTurn_InProgress = false;  ///< a page turn runs (the registry steps it each frame)
+    /// The overlay of the page turn now running, or null: the page registry's (its one owner).
+    std::shared_ptr<clsPageTurn> AutoPageTurn_InProgress() const;
     /// The page registry and page sequencing, made by Init.
     std::shared_ptr<clsPages> cPages;
     /// The main menu while it is shown or about to be (null on book and off-book pages).

@@ -480,7 +480,6 @@ void clsPages::StartNextPageTurn(int index) {
     PageTurnNext->setVisible(true);
     AutoPageTurn_ToPage = index;
     AutoPageTurn_InProgress = PageTurnNext;
-    cMain->AutoPageTurn_InProgress = true;
     AutoPageTurnPlaySound = true;
 }
 
@@ -505,7 +504,6 @@ void clsPages::StartPrevPageTurn(int index) {
     PageTurnPrev->setVisible(true);
     AutoPageTurn_ToPage = index;
     AutoPageTurn_InProgress = PageTurnPrev;
-    cMain->AutoPageTurn_InProgress = true;
     AutoPageTurnPlaySound = true;
 }
 
@@ -518,10 +516,7 @@ void clsPages::StopCurrentPage() {
 
 void clsPages::ProcessPageTurn() {
     auto turn = AutoPageTurn_InProgress;
-    if (!turn) {
-        cMain->AutoPageTurn_InProgress = false;
-        return;
-    }
+    if (!turn) return;
     if (cMain->Paused) return;  // the turn holds
     if (AutoPageTurnPlaySound) {
         AutoPageTurnPlaySound = false;
@@ -534,7 +529,6 @@ void clsPages::ProcessPageTurn() {
         return;
     }
     AutoPageTurn_InProgress.reset();
-    cMain->AutoPageTurn_InProgress = false;
     releaseTransition();
     InitializePages(AutoPageTurn_ToPage, ZND_BookPage::FROM_OTHER_PAGE, true);
 }

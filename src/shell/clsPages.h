@@ -104,7 +104,7 @@ public:
     std::string staticPicturePath(int index) const;
 
     // --- Sequencing (clsMain's NextPage, PrevPage and FadeToPage lead here) -----------------------
-    std::shared_ptr<clsPageTurn> AutoPageTurn_InProgress;  ///< the overlay of the running turn
+    std::shared_ptr<clsPageTurn> AutoPageTurn_InProgress;  ///< the overlay of the running turn (its one owner)
     int32_t AutoPageTurn_ToPage = 0;
     bool AutoPageTurnPlaySound = false;
     std::shared_ptr<clsPageTurn> PageTurnNext, PageTurnPrev;  ///< from a turn's start to the target shown
