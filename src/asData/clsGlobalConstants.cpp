@@ -162,7 +162,7 @@ clsGlobalConstants::clsGlobalConstants(const SheetLookup& sheetBitmap) {
     pages_GameFinale_FadeOutSpeed = 0.1;
     pages_GameFinale_Particles_Delay_Min = 500;
     pages_GameFinale_Particles_Delay_Max = 900;
-    pages_GameFinale_ParticleBurst = std::make_shared<ParticleBurstValues>();
+    pages_GameFinale_ParticleBurst = std::make_shared<clsParticleBurstSettings>();
     {
         auto& b = *pages_GameFinale_ParticleBurst;
         b.numberOfParticles = 10;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "asData/clsMsgboxDefaults.h"
+#include "asData/clsParticleBurstSettings.h"
 #include "kit/clsGradient.h"
 #include "kit/clsSize.h"
 #include "kit/clsStandardButtonSettings.h"
@@ -19,30 +20,6 @@ public:
     /// Gives a new picture of a frame of the Global sprite sheet, or null when it has none.
     using SheetLookup = std::function<pb::BitmapDataPtr(const std::string& name)>;
 
-    /// Parameters of one particle burst. Held here until the animation engine's burst-settings
-    /// record exists; the names and the defaults are that record's, so users read the same fields.
-    struct ParticleBurstValues {
-        double radius_Min = 0;
-        double radius_Max = 0;
-        int32_t steps = 30;
-        bool UseBezier = true;
-        int32_t numberOfParticles = 10;
-        double fadeOutAt = 0.9;
-        double fadeOutSpeed = 0.1;
-        double startAlpha = 1;
-        double fadeInSpeed = 100;
-        double maxAlpha = 1;
-        double rotation_Min = 0;
-        double rotation_Max = 0;
-        bool individualParticleSettings = false;
-        bool randomAngles = false;
-        int32_t particleDelay = 0;
-        double particleImageScale_Start = std::numeric_limits<double>::quiet_NaN();
-        double particleImageScale_End = std::numeric_limits<double>::quiet_NaN();
-        pb::Rect spawnRect;
-        pb::Point controlPoint1Offset;
-        pb::Point controlPoint2Offset;
-    };
 
     /// Fills every field. The ten button pictures of the default message-box look are new pictures
     /// of frames of the Global sprite sheet, taken through `sheetBitmap` or, without one, from the
@@ -159,7 +136,7 @@ public:
     double pages_GameFinale_Particles_Delay_Min = 0;
     double pages_GameFinale_Particles_Delay_Max = 0;
     /// Star bursts of the finale.
-    std::shared_ptr<ParticleBurstValues> pages_GameFinale_ParticleBurst;
+    std::shared_ptr<clsParticleBurstSettings> pages_GameFinale_ParticleBurst;
     /// Alpha of the full-screen dimmer made with a negative alpha.
     double pages_Games_EndOfLevel_DimmerAlpha = 0;
 

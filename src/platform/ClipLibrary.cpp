@@ -44,6 +44,7 @@ struct Content {
     std::string frame;   // AtlasFrame: the frame's name
     bool smoothing = true;
     std::string symbol;  // Instance
+    std::string className;  // Instance: a registered display class, or empty for a plain clip
     std::shared_ptr<const Graphics> drawing;  // Drawing: copied into each new shape
     std::shared_ptr<const TextSpec> text;     // Text
 };
@@ -57,6 +58,20 @@ struct Atlas {
 
 }  // namespace
 
+namespace {
+std::map<std::string, ClipLibrary::ClassFactory>& classRegistry() {
+    static std::map<std::string, ClipLibrary::ClassFactory> registry;
+    return registry;
+}
+}  // namespace
+
+void ClipLibrary::registerClass(const std::string& className, ClassFactory factory) {
+    if (factory) classRegistry()[className] = std::move(factory);
+    else classRegistry().erase(className);
+}
+
+bool ClipLibrary::hasClass(const std::string& className) { return classRegistry().count(className) > 0; }
+
 struct ClipLibrary::Data : std::enable_shared_from_this<ClipLibrary::Data> {
     std::string file;
     bool loaded = false;
@@ -66,6 +81,7 @@ struct ClipLibrary::Data : std::enable_shared_from_this<ClipLibrary::Data> {
     mutable std::map<std::string, std::shared_ptr<Atlas>> atlases;
 
     std::shared_ptr<MovieClip> create(const std::string& name) const;
+    std::shared_ptr<MovieClip> create(const std::string& name, const std::string& className) const;
     DisplayObjectPtr make(int content) const;
     BitmapDataPtr picture(const std::string& path) const;
     BitmapDataPtr atlasFrame(const std::string& base, const std::string& frame) const;
@@ -474,6 +490,9 @@ bool Parser::child(const pugi::xml_node& e, MovieClip::Timeline& tl, const std::
     } else if (kind == "instance") {
         c.kind = Content::Instance;
         c.symbol = e.attribute("symbol").value();
+        c.className = e.attribute("class").value();
+        if (!c.className.empty() && !ClipLibrary::hasClass(c.className))
+            warn(e, where + ": <instance> of unregistered class \"" + c.className + "\" is made as a plain clip");
         if (c.symbol.empty()) {
             warn(e, where + ": <instance> without a symbol shows nothing");
             c.kind = Content::None;
@@ -597,13 +616,21 @@ std::shared_ptr<MovieClip> ClipLibrary::Data::create(const std::string& name) co
     return MovieClip::create(it->second, [self](const MovieClip::Span& s) { return self->make(s.content); });
 }
 
+std::shared_ptr<MovieClip> ClipLibrary::Data::create(const std::string& name, const std::string& className) const {
+    auto it = symbols.find(name);
+    auto cls = classRegistry().find(className);
+    if (it == symbols.end() || cls == classRegistry().end()) return create(name);
+    std::shared_ptr<const Data> self = shared_from_this();
+    return cls->second(it->second, [self](const MovieClip::Span& s) { return self->make(s.content); });
+}
+
 DisplayObjectPtr ClipLibrary::Data::make(int index) const {
     if (index < 0 || index >= int(contents.size())) return nullptr;
     const Content& c = contents[index];
     switch (c.kind) {
         case Content::Picture: return Bitmap::create(picture(c.path), c.smoothing);
         case Content::AtlasFrame: return Bitmap::create(atlasFrame(c.path, c.frame), c.smoothing);
-        case Content::Instance: return create(c.symbol);
+        case Content::Instance: return c.className.empty() ? create(c.symbol) : create(c.symbol, c.className);
         case Content::Drawing: {
             auto shape = Shape::create();
             shape->graphics() = *c.drawing;

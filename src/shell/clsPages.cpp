@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "asData/GlobalData.h"
+#include "anim/DragTracker.h"
 #include "asData/clsOptions.h"
 #include "book/BookPage.h"
 #include "book/PageClasses.h"
@@ -52,6 +53,12 @@ clsPages::clsPages(clsMain* main) {
     ReaderBox::addMouseDown = [main](const void* key, clsMain::MouseCallback cb) { main->addStageMouseDown(key, std::move(cb)); };
     ReaderBox::removeMouseDown = [main](const void* key) { main->removeStageMouseDown(key); };
     ReaderBox::stageQuality = main->appQuality;
+    DragTracker::registerFrameHandler = [main](const void* key, clsMain::FrameCallback cb) { main->addEnterFrame(key, std::move(cb)); };
+    DragTracker::removeFrameHandler = [main](const void* key) { main->removeEnterFrame(key); };
+    DragTracker::registerMouseDown = [main](const void* key, clsMain::MouseCallback cb) { main->addStageMouseDown(key, std::move(cb)); };
+    DragTracker::removeMouseDown = [main](const void* key) { main->removeStageMouseDown(key); };
+    DragTracker::registerMouseUp = [main](const void* key, clsMain::MouseCallback cb) { main->addStageMouseUp(key, std::move(cb)); };
+    DragTracker::removeMouseUp = [main](const void* key) { main->removeStageMouseUp(key); };
 
     pugi::xml_node root = GlobalData::pagesXML;
     InteractivePageOrder = pageTexts(root.child("InteractivePageOrder"));
@@ -69,6 +76,12 @@ clsPages::~clsPages() {
     ReaderBox::removeEnterFrame = nullptr;
     ReaderBox::addMouseDown = nullptr;
     ReaderBox::removeMouseDown = nullptr;
+    DragTracker::registerFrameHandler = nullptr;
+    DragTracker::removeFrameHandler = nullptr;
+    DragTracker::registerMouseDown = nullptr;
+    DragTracker::removeMouseDown = nullptr;
+    DragTracker::registerMouseUp = nullptr;
+    DragTracker::removeMouseUp = nullptr;
     if (ZND_BookPage::cMain == cMain) ZND_BookPage::cMain = nullptr;
     if (staticLoader_) staticLoader_->dispose();
     pb::DelayedCalls::cancel(pb::CallKey(this, "loadWatch"));
