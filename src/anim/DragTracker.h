@@ -12,6 +12,7 @@
 #include "platform/Event.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Geometry.h"
+#include "core/Hooks.h"
 #include "core/IControllable.h"
 
 class DragTracker : public pb::EventDispatcher, public IControllable {
@@ -31,11 +32,6 @@ public:
     static constexpr double SHAKE_THRESHOLD_DEFAULT = 40;
     static constexpr double SHAKE_TIME_DEFAULT = 500;
 
-    using FrameHandler = std::function<void(pb::Event&)>;
-    using MouseHandler = std::function<void(pb::MouseEvent&)>;
-    using AddFrameHook = std::function<void(const void* key, FrameHandler)>;
-    using AddMouseHook = std::function<void(const void* key, MouseHandler)>;
-    using RemoveHook = std::function<void(const void* key)>;
     /// Where trackers register their handlers: the page registry points these at the shell's
     /// frame, stage press and stage release lists. While one is unset, the tracker listens to
     /// the runtime itself (frames and presses on the hit object, releases on its stage).

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "anim/Placeholder.h"
 #include "asData/GlobalData.h"
 #include "asData/clsOptions.h"
 #include "core/App.h"
@@ -44,6 +45,7 @@ bool plainSoundName(const std::string& key) {
 }  // namespace
 
 ZND_BookPage::ZND_BookPage(std::string className, std::string scenePath) : BookPage(className) {
+    Placeholder::registerClass();  // scenes mark sparkle spots and game shapes with it
     adoptScene(className, scenePath);
 
     pugi::xml_node root = pageStrings();
@@ -232,7 +234,13 @@ void ZND_BookPage::initStoryPage(const char* music) {
 
 // --- Life cycle ------------------------------------------------------------------------------------
 
+void ZND_BookPage::CheckSparkler(const std::string& name, const pb::DisplayObjectPtr& button) {
+    if (!button || !scene_mc) return;
+    if (auto spot = scene_mc->getChildByName(name + "_sprkl")) sparklers->Add(button, spot);
+}
+
 void ZND_BookPage::Init() {
+    if (!isInitialized() && sparklers) controls.push_back(sparklers);
     doMusicLoad();
     BookPage::Init();
 }

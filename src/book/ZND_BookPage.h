@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/SparklersController.h"
 #include "anim/SpriteSheet.h"
 #include "anim/SpriteSheetImageLoader.h"
 #include "asData/clsGlobalConstants.h"
@@ -85,6 +86,11 @@ public:
     std::shared_ptr<pb::MovieClip> scene_mc;       ///< the scene; null when the library has none
     std::shared_ptr<pb::MovieClip> textbox_mc;     ///< the text backdrop, optional
     std::vector<std::shared_ptr<IControllable>> controls;  ///< driven with the page, last first
+    /// The page's hint sequencer; joins `controls` at the one-time set-up.
+    std::shared_ptr<SparklersController> sparklers = std::make_shared<SparklersController>();
+    /// Registers a hint for a tap button: when the button exists and the scene holds a child
+    /// named `name` + "_sprkl", that child is the spot where the button's hint sparkles.
+    void CheckSparkler(const std::string& name, const pb::DisplayObjectPtr& button);
     /// Set once the frame handler has paused the page because the shell was paused.
     bool bPausedSetByMain = false;
     int loadedFrom() const { return _LoadedFrom; }
@@ -127,7 +133,7 @@ public:
     virtual void PageShown(int from);
 
     // --- Life cycle (see BookPage) --------------------------------------------------------------
-    /// Starts the music load; then the base Init.
+    /// Once: the sparkle controller joins the controls; starts the music load; then the base Init.
     void Init() override;
     /// Voice option to the boxes when not running, music from its start when at the first step,
     /// the base Start, the options hook, then the controls.
