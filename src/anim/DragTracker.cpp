@@ -7,12 +7,12 @@
 #include "platform/DisplayObjectContainer.h"
 #include "platform/Stage.h"
 
-DragTracker::AddFrameHook DragTracker::registerFrameHandler;
-DragTracker::RemoveHook DragTracker::removeFrameHandler;
-DragTracker::AddMouseHook DragTracker::registerMouseDown;
-DragTracker::RemoveHook DragTracker::removeMouseDown;
-DragTracker::AddMouseHook DragTracker::registerMouseUp;
-DragTracker::RemoveHook DragTracker::removeMouseUp;
+AddFrameHook DragTracker::registerFrameHandler;
+RemoveHook DragTracker::removeFrameHandler;
+AddMouseHook DragTracker::registerMouseDown;
+RemoveHook DragTracker::removeMouseDown;
+AddMouseHook DragTracker::registerMouseUp;
+RemoveHook DragTracker::removeMouseUp;
 
 namespace {
 enum Tag { kPress = 1, kFrame = 2, kRelease = 3 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "anim/Placeholder.h"
+#include "asData/GlobalData.h"
 #include "kit/clsSupport.h"
 #include "platform/Bitmap.h"
 #include "platform/DisplayTween.h"
@@ -19,7 +20,7 @@ int uniformInt(int lo, int hi) { return lo + std::min(hi - lo, int(std::floor(cl
 }  // namespace
 
 pb::DisplayObjectPtr Sparkler::makeSparkleImage() {
-    pb::BitmapDataPtr picture = sheetBitmap ? sheetBitmap(SPARKLE_FRAME) : nullptr;
+    pb::BitmapDataPtr picture = sheetBitmap ? sheetBitmap(SPARKLE_FRAME) : GlobalData::getSheetBitmap(SPARKLE_FRAME);
     pb::DisplayObjectPtr image;
     if (picture) {
         image = pb::Bitmap::create(picture, true);

@@ -14,8 +14,8 @@
 
 class Sparkler : public ParticleGenerator {
 public:
-    /// Where the sparkle picture comes from: a frame of the global atlas by name. The page
-    /// registry points it at the resource store; unset or missing, sparkles are a small star drawn here.
+    /// Where the sparkle picture comes from instead of the global atlas (GlobalData), when set;
+    /// without the frame, sparkles are a small star drawn here.
     static std::function<pb::BitmapDataPtr(const std::string& frame)> sheetBitmap;
     static constexpr const char* SPARKLE_FRAME = "Sparkle_Particle";
 

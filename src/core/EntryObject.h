@@ -80,6 +80,10 @@ public:
     /// Called by Options_Changed (always guarded).
     void addOptionsChanged(const void* key, OptionsCallback callback);
     void removeOptionsChanged(const void* key);
+    /// How many callbacks each list holds (leak checks: a stopped object has left them).
+    size_t enterFrameCount() const { return EnterFrameCallbacks.size(); }
+    size_t stageMouseDownCount() const { return StageMouseDownCallbacks.size(); }
+    size_t stageMouseUpCount() const { return StageMouseUpCallbacks.size(); }
     /// Calls every options-changed callback; an error is logged and the rest still run.
     void Options_Changed();
 
