@@ -24,77 +24,43 @@ DragTracker::DragTracker(pb::DisplayObjectPtr dragObject, pb::DisplayObjectPtr h
     if (autoStart) Start();
 }
 
-DragTracker::~DragTracker() {
-    unregister(press_, kPress);
-    unregister(frame_, kFrame);
-    unregister(release_, kRelease);
-}
-
-void DragTracker::unregister(Registration& r, int tag) {
-    if (!r.active) return;
-    r.active = false;
-    const void* key = pb::listenerKey(this, tag);
-    if (r.viaHook) {
-        if (r.remove) r.remove(key);
-    } else if (auto target = r.runtimeTarget.lock()) {
-        target->removeEventListener(r.type, key);
-    }
-    r = {};
-}
+DragTracker::~DragTracker() { unregisterRelease(); }
 
 void DragTracker::registerPress() {
-    if (press_.active) return;
-    const void* key = pb::listenerKey(this, kPress);
-    press_.active = true;
-    if (registerMouseDown) {
-        press_.viaHook = true;
-        press_.remove = removeMouseDown;
-        registerMouseDown(key, [this](pb::MouseEvent& e) { onPress(e); });
-    } else if (hitObject_) {
-        press_.runtimeTarget = hitObject_;
-        press_.type = pb::MouseEvent::MOUSE_DOWN;
-        hitObject_->addEventListener(press_.type, [this](pb::Event& e) {
-            if (auto* m = dynamic_cast<pb::MouseEvent*>(&e)) onPress(*m);
-        }, key);
-    }
+    press_.start(registerMouseDown, removeMouseDown, hitObject_.get(), pb::listenerKey(this, kPress),
+                 [this](pb::MouseEvent& e) { onPress(e); });
 }
 
 void DragTracker::registerFrame() {
-    if (frame_.active) return;
-    const void* key = pb::listenerKey(this, kFrame);
-    frame_.active = true;
-    if (registerFrameHandler) {
-        frame_.viaHook = true;
-        frame_.remove = removeFrameHandler;
-        registerFrameHandler(key, [this](pb::Event&) { onFrame(); });
-    } else if (hitObject_) {
-        frame_.runtimeTarget = hitObject_;
-        frame_.type = pb::Event::ENTER_FRAME;
-        hitObject_->addEventListener(frame_.type, [this](pb::Event&) { onFrame(); }, key);
-    }
+    frame_.start(registerFrameHandler, removeFrameHandler, hitObject_.get(), pb::listenerKey(this, kFrame),
+                 [this](pb::Event&) { onFrame(); });
 }
 
 void DragTracker::registerRelease() {
     if (release_.active) return;
     const void* key = pb::listenerKey(this, kRelease);
-    release_.active = true;
     if (registerMouseUp) {
-        release_.viaHook = true;
-        release_.remove = removeMouseUp;
+        release_ = {true, true, {}};
         registerMouseUp(key, [this](pb::MouseEvent& e) { onRelease(e); });
     } else if (hitObject_ && hitObject_->stage()) {
         auto stage = std::static_pointer_cast<pb::DisplayObject>(hitObject_->stage()->shared_from_this());
-        release_.runtimeTarget = stage;
-        release_.type = pb::MouseEvent::MOUSE_UP;
-        stage->addEventListener(release_.type, [this](pb::Event& e) {
+        release_ = {true, false, stage};
+        stage->addEventListener(pb::MouseEvent::MOUSE_UP, [this](pb::Event& e) {
             if (auto* m = dynamic_cast<pb::MouseEvent*>(&e)) onRelease(*m);
         }, key);
     }
 }
 
 void DragTracker::unregisterRelease() {
-    unregister(release_, kRelease);
     mouseDown_ = false;
+    if (!release_.active) return;
+    const void* key = pb::listenerKey(this, kRelease);
+    if (release_.viaHook) {
+        if (removeMouseUp) removeMouseUp(key);
+    } else if (auto stage = release_.runtimeTarget.lock()) {
+        stage->removeEventListener(pb::MouseEvent::MOUSE_UP, key);
+    }
+    release_ = {};
 }
 
 bool DragTracker::pointerInParent(pb::Point stagePoint, pb::Point& out) const {
@@ -135,7 +101,7 @@ void DragTracker::onPress(pb::MouseEvent& event) {
 void DragTracker::onFrame() {
     if (!running_ || paused_) return;
     if (tapOnly) {
-        unregister(frame_, kFrame);
+        unregisterFrame();
         return;
     }
     pb::Stage* stage = hitObject_ ? hitObject_->stage() : nullptr;
@@ -143,7 +109,7 @@ void DragTracker::onFrame() {
         // The hit object left the stage during the press: there is no pointer to follow.
         if (dragging_) endObjectDrag();
         else {
-            unregister(frame_, kFrame);
+            unregisterFrame();
             unregisterRelease();
         }
         return;
@@ -200,7 +166,7 @@ void DragTracker::onFrame() {
 
 void DragTracker::onRelease(pb::MouseEvent& event) {
     if (!running_ || !mouseDown_) return;
-    unregister(frame_, kFrame);
+    unregisterFrame();
     unregisterRelease();
     if (dragging_) endObjectDrag();
     else objectTap();
@@ -224,7 +190,7 @@ void DragTracker::startObjectDrag() {
 void DragTracker::endObjectDrag() {
     dragging_ = false;
     unregisterRelease();
-    unregister(frame_, kFrame);
+    unregisterFrame();
     if (onDragEnd) onDragEnd(*this);
     dispatchIfHeard(DRAG_END);
 }
@@ -248,8 +214,8 @@ void DragTracker::Start() {
 void DragTracker::Stop() {
     if (!running_) return;
     running_ = false;
-    unregister(press_, kPress);
-    unregister(frame_, kFrame);
+    press_.stop();
+    unregisterFrame();
     unregisterRelease();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Event.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Geometry.h"
+#include "core/HookedListener.h"
 #include "core/Hooks.h"
 #include "core/IControllable.h"
 
@@ -110,25 +111,25 @@ protected:
     bool initialized_ = false, paused_ = false, running_ = false;
 
 private:
-    // How a handler is registered now: the hook it went through, or the runtime object it was
-    // added to, so it is removed the same way whatever the hooks are by then.
+    // How the release handler is registered now: through the hook, or on the stage, so it is
+    // removed the same way whatever the hooks are by then (the press and frame handlers keep
+    // theirs in their HookedListener).
     struct Registration {
         bool active = false;
         bool viaHook = false;
-        RemoveHook remove;
         std::weak_ptr<pb::DisplayObject> runtimeTarget;
-        std::string type;
     };
     void registerPress();
     void registerFrame();
     void registerRelease();
-    void unregister(Registration& r, int tag);
+    void unregisterFrame() { frame_.stop(); }
     void unregisterRelease();
     bool pointerInParent(pb::Point stagePoint, pb::Point& out) const;
     void dispatchIfHeard(const char* type);
 
     pb::DisplayObjectPtr dragObject_, hitObject_;
-    Registration press_, frame_, release_;
+    HookedListener press_, frame_;
+    Registration release_;
     pb::Point dragStartPoint_, currentPoint_, mousePoint_, lastPoint_, objPoint_;
     double startX_ = 0, startY_ = 0, moveLength_ = 0, distance_ = 0, angle_ = 0;
     bool mouseDown_ = false, dragging_ = false;
