@@ -13,14 +13,14 @@ import sys
 sys.dont_write_bytecode = True  # keep tools/ free of cache folders
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from sampledata import atlas, audio, check, pages, pictures, texts  # noqa: E402
+from sampledata import atlas, audio, check, pages, pictures, props, texts  # noqa: E402
 from sampledata.canvas import require_font, save_jpeg, save_png  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHEET = "images/global/global"
 # Folders whose every file this generator makes; files left there from an earlier run are removed.
 OWNED_FOLDERS = ["images/icons", "images/mainmenu", "images/navbar", "sounds/interface",
-                 "languages/en/sounds/words", "scenes/pages"]
+                 "languages/en/sounds/words", "scenes/pages", "sounds/Pages"]
 
 WORD_GAP = 0.12          # seconds between spoken words
 PAUSE_GAP = 0.45         # after a sentence
@@ -137,6 +137,9 @@ def make_pages(w):
             save_png(pages.overlay(page["name"], file_name), w.path(page["folder"] + file_name), colours=64)
         audio.encode_mp3(pages.music(page["time"]), w.path("sounds/music/%s.mp3" % page["music"]), kbps=32)
         pages.write_scene(page, w.path("scenes/pages/%s.xml" % page["name"]), texts.GENERATED)
+        props.write_files(page["name"], page["folder"], w.path, save_png)
+    for path, samples in props.sounds():
+        audio.encode_mp3(samples, w.path(path), kbps=32)
 
 
 def make_texts(w, sounds, cues):

@@ -2,7 +2,7 @@
 
 import math
 
-from . import audio, shapes
+from . import audio, props, shapes
 from .canvas import Canvas, darker, lighter
 from .pictures import BERRY, CREAM, GRASS, GRASS_DARK, OCEAN, SKY, SKY_LOW, SUN
 from .shapes import INK
@@ -325,6 +325,13 @@ def scene_library(page):
     for file_name, holder in page["overlays"]:
         x, y = OVERLAYS[(name, file_name)][:2]
         scene.add(E("instance", name=holder, symbol="Holder", x=ART_X + x, y=y))
+    # The animated props above the still pictures; colliders, tap targets, sparkle spots and the
+    # particle holder on top.
+    symbols, prop_children, top_children = props.scene_parts(name)
+    scene.add(*prop_children)
+    scene.add(*top_children)
+    for symbol in symbols:
+        lib.add(symbol)
     lib.add(scene)
     top = E("symbol", name=name)
     top.add(E("instance", name="scene_mc", symbol=name + "_Scene"))
