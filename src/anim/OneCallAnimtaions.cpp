@@ -13,9 +13,9 @@
 #include "platform/BitmapData.h"
 #include "platform/DisplayTween.h"
 #include "platform/Log.h"
-#include "shell/App.h"
+#include "core/App.h"
 #include "sound/SoundEx.h"
-#include "sound/clsSoundTransformEX.h"
+#include "core/clsSoundTransformEX.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/MovieClip.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "shell/App.h"
+#include "core/App.h"
 #include "sound/SoundTestSupport.h"
 #include "support/SoundStartRecorder.h"
 

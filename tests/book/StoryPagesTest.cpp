@@ -48,7 +48,8 @@ const StoryCase kStoryPages[] = {
       {"sImg_Fireplace_Overlay.png", "sImg_Fireplace_Overlay"},
       {"sImg_Top_Rock_Overlay.png", "sImg_Top_Rock_Overlay"},
       {"sImg_Bottom_Rocks.png", "sImg_Bottom_Rock_Overlay"},
-      {"sImg_Bottom_Popper_Overlay.png", "sImg_Bottom_Popper_Overlay"}}},
+      {"sImg_Bottom_Popper_Overlay.png", "sImg_Bottom_Popper_Overlay"},
+      {"sTween_Dream.png", "sTween_Dream"}}},  // the fading dream's picture goes into its holder too
     {"Page03", [](const ZND_BookPage* p) { return dynamic_cast<const Page03*>(p) != nullptr; },
      "_data/images/pages/page03/", "sImg_Background.png", "sImg_Background", "loop 1 (ruvo edit) p3,6,12",
      {{"sImg_Washer_Overlay.png", "sImg_Washer_Overlay"}, {"sImg_Background.png", "sImg_Background"}}},
@@ -100,18 +101,22 @@ TEST_F(StoryPagesTest, EachPageFromTheRegistryLoadsItsPicturesShowsItsBackground
         EXPECT_EQ(page->imageFolder, c.folder);
         ASSERT_TRUE(page->scene_mc);
 
-        // The still pictures, each into its holder of the scene.
+        // The still pictures, each into its holder of the scene (the props' pictures, which go
+        // into their clips, are the animation tests' concern).
         Pictures declared;
+        std::vector<const ExternalImage*> stills;
         for (const ExternalImage& record : page->assets) {
+            if (record.container->parent() != page->scene_mc.get()) continue;
             declared.insert({record.fileName, record.container->name()});
-            EXPECT_EQ(record.container->parent(), page->scene_mc.get()) << record.fileName;
+            stills.push_back(&record);
             EXPECT_EQ(record.alignment, 0) << record.fileName << " is placed top-left";
         }
         EXPECT_EQ(declared, c.pictures);
         EXPECT_FALSE(page->SetScreen(0, ZND_BookPage::NEXT_PAGE, true)) << "it has pictures to load";
         ASSERT_TRUE(stepUntil([&] { return !reports.empty(); }, 300)) << "the load was not reported";
         EXPECT_EQ(reports[0].kind, "next");
-        for (const ExternalImage& record : page->assets) {
+        for (const ExternalImage* still : stills) {
+            const ExternalImage& record = *still;
             SCOPED_TRACE(record.fileName);
             auto file = dataPicture(c.folder, record.fileName);
             ASSERT_TRUE(file);
@@ -144,10 +149,24 @@ TEST_F(StoryPagesTest, EachPageFromTheRegistryLoadsItsPicturesShowsItsBackground
         ASSERT_TRUE(background);
         auto screen = host->screenshot();
         ASSERT_TRUE(screen);
+        // Props drawn over the band are left out: their bounds on the stage.
+        std::vector<pb::Rect> props;
+        for (const auto& child : page->scene_mc->children())
+            if (child != holder && child->visible() && child->alpha() > 0)
+                props.push_back(child->getBounds(child->root()));
+        auto underProp = [&](int x, int y) {
+            for (const auto& r : props)
+                if (r.contains(x, y)) return true;
+            return false;
+        };
         int compared = 0, matched = 0;
         for (int y = 180; y <= 230; y += 10)
-            for (int x = 160; x <= 1000; x += 20, ++compared)
+            for (int x = 160; x <= 1000; x += 20) {
+                if (underProp(x, y)) continue;
+                ++compared;
                 matched += close(rgb(screen->getPixel32(x, y)), rgb(background->getPixel32(x - clsMain::APP_X, y)), 3);
+            }
+        EXPECT_GT(compared, 60) << "too little of the band is left to compare";
         EXPECT_EQ(matched, compared) << "background pixels on the frame";
 
         std::vector<std::string> failures;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sound/SoundEx.h"
-#include "sound/clsSoundTransformEX.h"
+#include "core/clsSoundTransformEX.h"
 
 class SoundStartRecorder {
 public:
