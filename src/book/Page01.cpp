@@ -17,7 +17,7 @@ const ZND_BookPage::StillPicture kPictures[] = {
 };
 }  // namespace
 
-Page01::Page01() : StoryPage("Page01") {
+Page01::Page01() : AnimatedStoryPage("Page01") {
     const std::string sounds = SOUND_FOLDER;
     addSound("Ball_SFX", sounds, "P1_ball.mp3");
     addSound("Popper_SFX", sounds, "P1_creature hole left.mp3");

@@ -1,13 +1,13 @@
 // The first story page: the morning scene with its glowing pit, popping creature, plant, waving
 // creature, ball, sleeping creature and honking creature in the window.
 #pragma once
-#include "book/StoryPage.h"
+#include "book/AnimatedStoryPage.h"
 
 /// Scene "scenes/pages/Page01.xml", text and cue points from the "Page01" entry of
 /// page_strings.xml (both read by the page base). The constructor registers the tap sounds,
 /// queues the still pictures into their scene holders and declares the props, their sound
 /// activations and hint sparkles. Init names the music.
-class Page01 : public StoryPage {
+class Page01 : public AnimatedStoryPage {
 public:
     static constexpr const char* IMAGE_FOLDER = "_data/images/pages/page01/";
     static constexpr const char* SOUND_FOLDER = "_data/sounds/Pages/1/";

@@ -41,7 +41,7 @@ Engine::ParticleParams note(double x, double y, double angle) {
 }
 }  // namespace
 
-Page02::Page02() : StoryPage("Page02") {
+Page02::Page02() : AnimatedStoryPage("Page02") {
     const std::string sounds = SOUND_FOLDER;
     addSound("Shaker_SFX", sounds, "P2_shakers.mp3");
     addSound("Bongos_SFX", sounds, "P2_bongos.mp3");

@@ -12,7 +12,7 @@ const ZND_BookPage::StillPicture kPictures[] = {
 };
 }  // namespace
 
-Page03::Page03() : StoryPage("Page03") {
+Page03::Page03() : AnimatedStoryPage("Page03") {
     const std::string sounds = SOUND_FOLDER;
     addSound("Mossup_SFX", sounds, "P3_mossup.mp3");
     addSound("Curtains_SFX", sounds, "P3_curtain.mp3");

@@ -1,7 +1,7 @@
 // The third story page: the evening scene with its fox, curtain and puppet, swinging lamp, moss
 // creature and washing machine with its spinning laundry and pounder.
 #pragma once
-#include "book/StoryPage.h"
+#include "book/AnimatedStoryPage.h"
 
 /// Scene "scenes/pages/Page03.xml", text and cue points from the "Page03" entry of
 /// page_strings.xml (both read by the page base). The constructor registers the tap sounds,
@@ -12,7 +12,7 @@
 /// Two groups take taps only when all their members stand still: the machine with its spinner
 /// (a tap on the machine starts both), and the curtain with its puppet (a tap on the curtain
 /// opens or closes it and moves the puppet one step).
-class Page03 : public StoryPage {
+class Page03 : public AnimatedStoryPage {
 public:
     static constexpr const char* IMAGE_FOLDER = "_data/images/pages/page03/";
     static constexpr const char* SOUND_FOLDER = "_data/sounds/Pages/3/";

@@ -17,7 +17,7 @@
 /// - each frame, after the page base's handler, a running page that is not paused updates the
 ///   engine, then runs onFrame;
 /// - a stage press hands the page's own pointer position to the engine, then to onPress.
-class StoryPage : public ZND_BookPage {
+class AnimatedStoryPage : public ZND_BookPage {
 public:
     std::unique_ptr<OneCallAnimtaions> ANIMATIONS;
 
@@ -27,8 +27,8 @@ public:
     void Destroy() override;
 
 protected:
-    explicit StoryPage(std::string className);
-    ~StoryPage() override;
+    explicit AnimatedStoryPage(std::string className);
+    ~AnimatedStoryPage() override;
 
     void handleFrame(pb::Event& event) final;
     /// After the engine's update, under the same condition (page 2 rings its chimes here).
