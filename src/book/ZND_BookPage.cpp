@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "anim/Placeholder.h"
+#include "anim/SpriteSheetLoader.h"
 #include "asData/GlobalData.h"
 #include "asData/clsOptions.h"
 #include "core/App.h"
@@ -70,6 +71,7 @@ ZND_BookPage::ZND_BookPage(std::string className, std::string scenePath) : BookP
 
     imagesLoader = std::make_shared<SpriteSheetImageLoader>(*this);
     Images::page = &imagePage_;
+    TapSpritesheet::page = this;
 
     if (textbox_mc) {
         if (auto shared = GlobalData::getBitmap("Textbox"))
@@ -79,6 +81,7 @@ ZND_BookPage::ZND_BookPage(std::string className, std::string scenePath) : BookP
 
 ZND_BookPage::~ZND_BookPage() {
     if (Images::page == &imagePage_) Images::page = nullptr;
+    if (TapSpritesheet::page == this) TapSpritesheet::page = nullptr;
     if (cMain) cMain->removeOptionsChanged(this);
 }
 
@@ -240,7 +243,10 @@ void ZND_BookPage::CheckSparkler(const std::string& name, const pb::DisplayObjec
 }
 
 void ZND_BookPage::Init() {
-    if (!isInitialized() && sparklers) controls.push_back(sparklers);
+    if (!isInitialized()) {
+        if (spriteSheetLoader) spriteSheetLoader->Init();
+        if (sparklers) controls.push_back(sparklers);
+    }
     doMusicLoad();
     BookPage::Init();
 }
@@ -284,6 +290,7 @@ void ZND_BookPage::Reset() {
 
 void ZND_BookPage::Destroy() {
     BookPage::Destroy();
+    if (spriteSheetLoader) spriteSheetLoader->Destroy();
     if (AssetLoader) {
         AssetLoader->dispose();
         AssetLoader.reset();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "anim/SparklersController.h"
+#include "anim/SpriteSheetLoader.h"
 #include "anim/SpriteSheet.h"
 #include "anim/SpriteSheetImageLoader.h"
 #include "asData/clsGlobalConstants.h"
@@ -88,6 +89,9 @@ public:
     std::vector<std::shared_ptr<IControllable>> controls;  ///< driven with the page, last first
     /// The page's hint sequencer; joins `controls` at the one-time set-up.
     std::shared_ptr<SparklersController> sparklers = std::make_shared<SparklersController>();
+    /// The factory of the page's sprite-sheet tap objects; its objects join `controls` at the
+    /// one-time set-up.
+    std::shared_ptr<SpriteSheetLoader> spriteSheetLoader = std::make_shared<SpriteSheetLoader>(this);
     /// Registers a hint for a tap button: when the button exists and the scene holds a child
     /// named `name` + "_sprkl", that child is the spot where the button's hint sparkles.
     void CheckSparkler(const std::string& name, const pb::DisplayObjectPtr& button);
@@ -133,7 +137,8 @@ public:
     virtual void PageShown(int from);
 
     // --- Life cycle (see BookPage) --------------------------------------------------------------
-    /// Once: the sparkle controller joins the controls; starts the music load; then the base Init.
+    /// Once: the tap objects of the sprite-sheet factory and then the sparkle controller join the
+    /// controls; starts the music load; then the base Init.
     void Init() override;
     /// Voice option to the boxes when not running, music from its start when at the first step,
     /// the base Start, the options hook, then the controls.
