@@ -3,7 +3,7 @@
 
 Run from anywhere: /usr/bin/python3 tools/make_sample_data.py [--out DIR] [--check-only]
 Needs python3-cairo, python3-pil, fonts-comic-neue, espeak-ng and lame; the files it writes need none of them.
-The same tools give byte-identical output on every run. Of _data/scenes/ only scenes/pages/ is written.
+The same tools give byte-identical output on every run. Of _data/scenes/ only scenes/pages/ and scenes/menus/ are written.
 """
 
 import argparse
@@ -13,14 +13,14 @@ import sys
 sys.dont_write_bytecode = True  # keep tools/ free of cache folders
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from sampledata import atlas, audio, check, pages, pictures, props, texts  # noqa: E402
+from sampledata import atlas, audio, check, menus, pages, pictures, props, texts  # noqa: E402
 from sampledata.canvas import require_font, save_jpeg, save_png  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHEET = "images/global/global"
 # Folders whose every file this generator makes; files left there from an earlier run are removed.
 OWNED_FOLDERS = ["images/icons", "images/mainmenu", "images/navbar", "sounds/interface",
-                 "languages/en/sounds/words", "scenes/pages", "sounds/Pages"]
+                 "languages/en/sounds/words", "scenes/pages", "scenes/menus", "sounds/Pages"]
 
 WORD_GAP = 0.12          # seconds between spoken words
 PAUSE_GAP = 0.45         # after a sentence
@@ -168,6 +168,7 @@ def main():
     sounds = make_interface_sounds(w)
     cues = make_narration(w)
     make_pages(w)
+    menus.make(w, texts.GENERATED)
     make_texts(w, sounds, cues)
     removed = w.prune()
     total = sum(os.path.getsize(os.path.join(w.out, rel)) for rel in w.written)

@@ -57,7 +57,7 @@ public:
     /// Once: mask_mc becomes menu_mc's mask, highlight_mc is looked up in menu_mc.
     virtual void Init();
     /// Collects the buttons and computes the layout values; call after the buttons exist.
-    void InitializeButtons();
+    virtual void InitializeButtons();
     /// Marks button i: only with a highlight; negative hides it, 0..count-1 moves it onto the button
     /// and settles the list with i selected, anything else (or a gap) does nothing.
     void setCurrent(int i);

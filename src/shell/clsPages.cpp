@@ -38,6 +38,10 @@ void copyInto(const pb::BitmapDataPtr& into, const pb::BitmapDataPtr& from) {
 
 void clsPages::registerClass(const std::string& name, PageClass pageClass) { PageClasses::add(name, std::move(pageClass)); }
 void clsPages::unregisterClass(const std::string& name) { PageClasses::remove(name); }
+bool clsPages::hasPage(const std::string& name) {
+    if (PageClasses::find(name)) return true;
+    return pb::Files::exists(pb::Files::Root::App, "scenes/pages/" + name + ".xml");
+}
 
 clsPages::clsPages(clsMain* main) {
     cMain = main;

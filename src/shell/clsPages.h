@@ -48,6 +48,8 @@ public:
     /// "scenes/pages/<name>.xml" gets a plain page of that scene.
     static void registerClass(const std::string& name, PageClass pageClass);
     static void unregisterClass(const std::string& name);
+    /// Whether GetPage can make a page of `name` (a registered class or a scene of that name).
+    static bool hasPage(const std::string& name);
 
     /// Seconds a turn's or fade's target may take to report its load before it is given up.
     static constexpr double LOAD_TIMEOUT = 20;
