@@ -6,22 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "asData/GlobalData.h"
 #include "platform/AppOptions.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Log.h"
 #include "platform/SdlHost.h"
-#include "shell/clsMain.h"
-
-namespace {
-
-std::shared_ptr<clsMain> startApp(pb::Stage& stage) {
-    clsMain::Services services;
-    services.loadResources = GlobalData::Init;
-    return clsMain::create(stage, std::move(services));
-}
-
-}  // namespace
+#include "shell/BookApp.h"
 
 int main(int argc, char** argv) {
     std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "picturebook";
@@ -39,14 +28,14 @@ int main(int argc, char** argv) {
     if (!options->headless && pb::SdlHost::haveDisplay()) {
         pb::SdlHost window(options->width, options->height);
         if (window.ok()) {
-            auto app = startApp(window.stage());
+            auto app = BookApp::start(window.stage());
             return window.run(options->frames);
         }
         pb::trace("No window could be opened; running headless instead");
     }
 
     pb::HeadlessHost host(options->width, options->height);
-    auto app = startApp(host.stage());
+    auto app = BookApp::start(host.stage());
     host.run(options->frames ? options->frames : pb::AppOptions::kDefaultHeadlessFrames);
     std::string dir = options->screenshotDir.empty() ? pb::AppOptions::defaultScreenshotDir() : options->screenshotDir;
     std::string path = (std::filesystem::path(dir) / ("frame-" + std::to_string(host.frames()) + ".png")).string();

@@ -156,7 +156,8 @@ std::shared_ptr<SoundEx> GlobalData::namedSound(const std::string& name) {
 void GlobalData::TrashSetup() {
     auto trash = [](const std::string& name) {
         if (!queue || !queue->item(name)) return;
-        if (auto data = queue->getBitmap(name)) data->dispose();
+        // Released, not disposed: the navigation bar and its menus keep showing what they hold.
+        queue->releasePicture(name);
         bitmaps[name] = nullptr;
     };
     for (auto page : pagesXML.children("Page")) trash(page.attribute("pageName").value());

@@ -84,8 +84,9 @@ public:
     static void playSound(const std::string& name);
     /// The named sound of the "Global" collection, or null (what playSound starts).
     static std::shared_ptr<SoundEx> namedSound(const std::string& name);
-    /// Frees the page and video icons and the bitmaps marked setup="true", which only menu
-    /// building needs; their lookups then give null without a log.
+    /// Lets go of the page and video icons and the bitmaps marked setup="true", which only menu
+    /// building needs: their lookups then give null without a log, and their pixels live on only
+    /// with those that hold them (the navigation bar and its menus).
     static void TrashSetup();
     /// The app-storage file whose presence marks the pack of `code` current:
     /// "languages/<code>/Version_<v>.txt", v from app.xml (empty for a code it does not list).

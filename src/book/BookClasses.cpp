@@ -3,11 +3,16 @@
 #include "book/Page02.h"
 #include "book/Page03.h"
 #include "book/PageClasses.h"
+#include "menus/Freemium.h"
 
 std::map<std::string, PageClasses::PageClass> PageClasses::builtIn() {
     return {
         {"Page01", classOf<Page01>()},
         {"Page02", classOf<Page02>()},
         {"Page03", classOf<Page03>()},
+        // The upsell last page: an editor page of the upsell class that adds no code.
+        {"Page04", classOf<Freemium>()},
     };
 }
+
+std::map<std::string, std::string> PageClasses::builtInClassNames() { return {{"Page04", "Freemium"}}; }

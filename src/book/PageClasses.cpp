@@ -10,6 +10,12 @@ void PageClasses::add(const std::string& name, PageClass pageClass) { registry()
 
 void PageClasses::remove(const std::string& name) { registry().erase(name); }
 
+std::string PageClasses::className(const std::string& name) {
+    static const std::map<std::string, std::string> names = builtInClassNames();
+    auto it = names.find(name);
+    return it == names.end() ? std::string() : it->second;
+}
+
 PageClasses::PageClass PageClasses::find(const std::string& name) {
     auto it = registry().find(name);
     return it == registry().end() ? nullptr : it->second;

@@ -24,9 +24,14 @@ public:
     static void remove(const std::string& name);
     /// The class registered for `name`, or null.
     static PageClass find(const std::string& name);
+    /// The class name a page-order name is made as, where it differs from the name ("Page04" is
+    /// made as the upsell page "Freemium"); empty otherwise.
+    static std::string className(const std::string& name);
 
 private:
     /// The app's own classes (defined in BookClasses.cpp).
     static std::map<std::string, PageClass> builtIn();
+    /// Names of the built-in classes made under another page-order name (BookClasses.cpp).
+    static std::map<std::string, std::string> builtInClassNames();
     static std::map<std::string, PageClass>& registry();
 };

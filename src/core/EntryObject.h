@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,8 +51,6 @@ public:
     bool Paused = false;
     /// Open modal screens, newest last.
     std::vector<std::shared_ptr<pb::DisplayObject>> Modal;
-    /// From a stage press to the next stage release; a dragged object that ends its drag clears it too.
-    bool IsMouseDown = false;
 
     /// A modal screen opening: Paused, then the screen pushed on Modal.
     void pushModal(const std::shared_ptr<pb::DisplayObject>& screen);
@@ -86,6 +85,41 @@ public:
     size_t stageMouseUpCount() const { return StageMouseUpCallbacks.size(); }
     /// Calls every options-changed callback; an error is logged and the rest still run.
     void Options_Changed();
+
+    // --- Navigation: what the main menu, the navigation bar and the pages ask of the shell -------
+    int32_t CurrentPage = -1;  ///< -1 main menu, 0..n-1 a book page, -2 an off-book page
+    int32_t ReturnPage = -1;   ///< the CurrentPage the off-book page shown was entered from
+
+    /// Forward to a book page (negative: the next one); outside the page order: the main menu.
+    virtual void NextPage(int32_t index = -1) = 0;
+    /// Backward to a book page or, with -1, to the main menu (below -1: the previous page).
+    virtual void PrevPage(int32_t index = -2) = 0;
+    /// Cross-fade to an off-book page made by the page registry under `pageName`; `from` is the
+    /// arrival kind the page gets.
+    virtual void FadeToPage(const std::string& pageName, int32_t from) = 0;
+    /// A page turn, a page load or a cross-fade is under way.
+    virtual bool navigationBusy() const = 0;
+    /// The page order of the current mode (interactive class names or static labels), and both.
+    virtual const std::vector<std::string>& pageOrder() const = 0;
+    virtual const std::vector<std::string>& interactivePageOrder() const = 0;
+    virtual const std::vector<std::string>& staticPageOrder() const = 0;
+    /// Whether the page registry can make a page of this name.
+    virtual bool hasPageClass(const std::string& name) const = 0;
+    /// The class a page-order name is made as ("Freemium" for the upsell page; empty when unknown).
+    virtual std::string pageClassName(const std::string& name) const = 0;
+    /// The page-order name of the page object shown (empty on the main menu).
+    virtual std::string shownPageName() const = 0;
+    /// The picture book back to interactive pages: the registry's order and the bar's page menu.
+    virtual void useInteractivePages() = 0;
+    /// Fade the page-turn arrows in (those that apply to the page shown) or out.
+    virtual void showArrows() = 0;
+    virtual void hideArrows(bool now = false) = 0;
+    /// The screens the menus open: options dialog, help, more-apps screen, a video, a language.
+    virtual void showOptions() = 0;
+    virtual void ShowHelp() = 0;
+    virtual void showMoreApps() = 0;
+    virtual void playVideo(int32_t index) = 0;
+    virtual void setLanguage(const std::string& code) = 0;
 
     /// Shows the statistics overlay when hidden, hides it when shown.
     virtual void toggleStats() = 0;

@@ -6,7 +6,7 @@
 #include "book/BookPage.h"
 #include "platform/ClipLibrary.h"
 #include "platform/Files.h"
-#include "shell/App.h"
+#include "core/App.h"
 
 namespace MenuArt {
 

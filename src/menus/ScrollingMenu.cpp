@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "platform/Stage.h"
-#include "shell/App.h"
+#include "core/App.h"
 
 double ScrollingMenu::decel = ScrollingMenu::DEFAULT_DECEL;
-std::function<void(const void*, ScrollingMenu::FrameHandler)> ScrollingMenu::addEnterFrame;
-std::function<void(const void*)> ScrollingMenu::removeEnterFrame;
-std::function<void(const void*, ScrollingMenu::MouseHandler)> ScrollingMenu::addMouseUp;
-std::function<void(const void*)> ScrollingMenu::removeMouseUp;
+AddFrameHook ScrollingMenu::addEnterFrame;
+RemoveHook ScrollingMenu::removeEnterFrame;
+AddMouseHook ScrollingMenu::addMouseUp;
+RemoveHook ScrollingMenu::removeMouseUp;
 
 namespace {
 constexpr int kPressTag = 1, kFrameTag = 2, kReleaseTag = 3;

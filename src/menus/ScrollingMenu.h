@@ -7,7 +7,8 @@
 
 #include "platform/Event.h"
 #include "platform/MovieClip.h"
-#include "shell/IControllable.h"
+#include "core/Hooks.h"
+#include "core/IControllable.h"
 
 /// The clip holds, by name: "mask_mc" (the window; becomes the mask of "menu_mc"), "menu_mc" (the
 /// moving clip with the buttons "button_<N>" and optionally "highlight_mc") and "bg_mc" (art the
@@ -20,8 +21,8 @@
 class ScrollingMenu : public pb::MovieClip, public IControllable {
 public:
     using ClickCallback = std::function<void(int)>;
-    using FrameHandler = std::function<void(pb::Event&)>;
-    using MouseHandler = std::function<void(pb::MouseEvent&)>;
+    using FrameHandler = FrameCallback;
+    using MouseHandler = MouseCallback;
 
     static constexpr double DRAG_THRESHOLD_DEFAULT = 20;
     static constexpr double SNAP_THRESHOLD_DEFAULT = 3;
@@ -32,10 +33,10 @@ public:
 
     /// Set by the page registry to the shell's per-frame and stage-release lists; while one is
     /// unset the menu listens to its own frame event and the stage's release instead.
-    static std::function<void(const void* key, FrameHandler)> addEnterFrame;
-    static std::function<void(const void* key)> removeEnterFrame;
-    static std::function<void(const void* key, MouseHandler)> addMouseUp;
-    static std::function<void(const void* key)> removeMouseUp;
+    static AddFrameHook addEnterFrame;
+    static RemoveHook removeEnterFrame;
+    static AddMouseHook addMouseUp;
+    static RemoveHook removeMouseUp;
 
     explicit ScrollingMenu(int menuType, ClickCallback clickCallback = nullptr);
     ~ScrollingMenu() override;

@@ -4,9 +4,10 @@
 #include "menus/MenuArt.h"
 #include "platform/Bitmap.h"
 #include "platform/DisplayTween.h"
-#include "shell/App.h"
-#include "shell/GlobalData.h"
-#include "shell/clsMain.h"
+#include "asData/clsGlobalConstants.h"
+#include "core/App.h"
+#include "asData/GlobalData.h"
+#include "core/EntryObject.h"
 
 namespace {
 std::shared_ptr<pb::Bitmap> pictureOf(const std::string& name) {
@@ -18,7 +19,7 @@ std::shared_ptr<pb::Bitmap> pictureOf(const std::string& name) {
 }
 }  // namespace
 
-ZND_ScrollingMenu::ZND_ScrollingMenu(int type, ClickCallback callback, clsMain* main, const std::string& symbol)
+ZND_ScrollingMenu::ZND_ScrollingMenu(int type, ClickCallback callback, EntryObject* main, const std::string& symbol)
     : ScrollingMenu(type, std::move(callback)), cMain(main) {
     setName(symbol);
     MenuArt::adopt(*this, MenuArt::NAVBAR_FILE, symbol);

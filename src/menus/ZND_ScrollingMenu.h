@@ -8,7 +8,7 @@
 #include "kit/clsGradientDynamicText.h"
 #include "menus/ScrollingMenu.h"
 
-class clsMain;
+class EntryObject;
 
 class ZND_ScrollingMenu : public ScrollingMenu {
 public:
@@ -20,9 +20,9 @@ public:
 
     /// Takes the children of `symbol` of the bar's art, puts the "Navbar_SliderBackground" picture
     /// at the bottom (where the art's bg_mc stands) and starts hidden and shut.
-    ZND_ScrollingMenu(int menuType, ClickCallback callback, clsMain* cMain, const std::string& symbol);
+    ZND_ScrollingMenu(int menuType, ClickCallback callback, EntryObject* cMain, const std::string& symbol);
 
-    clsMain* cMain;
+    EntryObject* cMain;
     bool Closed = true, Closing = false, Opened = false;
     double OpenY = 0, CloseY = 0;
     double OpenTime = 0.75;  ///< seconds of a full slide

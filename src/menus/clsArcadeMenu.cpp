@@ -2,15 +2,15 @@
 #include "menus/clsArcadeMenu.h"
 
 #include "book/BookPage.h"
-#include "shell/App.h"
-#include "shell/clsPages.h"
+#include "core/EntryObject.h"
+#include "core/App.h"
 
 namespace {
 // Games are the Page entries with an arcadeNum of 0 or more; an entry without one is no game.
 int arcadeNum(const pugi::xml_node& page) { return page.attribute("arcadeNum").as_int(-1); }
 }  // namespace
 
-clsArcadeMenu::clsArcadeMenu(ClickCallback callback, clsMain* main, std::vector<std::string>* arcadePages)
+clsArcadeMenu::clsArcadeMenu(ClickCallback callback, EntryObject* main, std::vector<std::string>* arcadePages)
     : ZND_ScrollingMenu(2, std::move(callback), main, "ArcadeMenu"), arcadePages_(arcadePages) {
     setName("ArcadeMenu");
 }
@@ -20,7 +20,7 @@ void clsArcadeMenu::makeButtons() {
         const int n = arcadeNum(page);
         if (n < 0) continue;
         const std::string name = page.attribute("pageName").value();
-        if (!clsPages::hasPage(name)) {
+        if (!cMain || !cMain->hasPageClass(name)) {
             App::Log("Games menu: game '" + name + "' has no page class; it is left out.");
             continue;
         }

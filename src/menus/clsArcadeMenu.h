@@ -9,7 +9,7 @@ class clsArcadeMenu : public ZND_ScrollingMenu {
 public:
     /// `arcadePages`: the bar's games list, which this menu fills: entry N is the page name of the
     /// game shown in slot N (empty where no game is).
-    clsArcadeMenu(ClickCallback callback, clsMain* cMain, std::vector<std::string>* arcadePages);
+    clsArcadeMenu(ClickCallback callback, EntryObject* cMain, std::vector<std::string>* arcadePages);
     void updateButtonText() override;
 
 protected:

@@ -4,7 +4,7 @@
 
 class clsPageMenu : public ZND_ScrollingMenu {
 public:
-    clsPageMenu(ClickCallback callback, clsMain* cMain);
+    clsPageMenu(ClickCallback callback, EntryObject* cMain);
     void updateButtonText() override;
 
 protected:

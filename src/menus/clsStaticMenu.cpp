@@ -3,24 +3,23 @@
 
 #include "kit/Utils.h"
 #include "menus/MenuArt.h"
-#include "shell/clsMain.h"
-#include "shell/clsPages.h"
+#include "core/EntryObject.h"
 
-clsStaticMenu::clsStaticMenu(ClickCallback callback, clsMain* main) : ZND_ScrollingMenu(1, std::move(callback), main, "PageMenu") {
+clsStaticMenu::clsStaticMenu(ClickCallback callback, EntryObject* main) : ZND_ScrollingMenu(1, std::move(callback), main, "PageMenu") {
     setName("StaticPages");
 }
 
 void clsStaticMenu::makeButtons() {
     addButton("Menu", MenuArt::buttonText("Menu"), 0, BUTTON_X);
-    if (!cMain || !cMain->cPages) return;
-    const auto& order = cMain->cPages->StaticPageOrder;
+    if (!cMain) return;
+    const auto& order = cMain->staticPageOrder();
     for (size_t k = 1; k <= order.size(); ++k)
         addButton("Page" + Utils::zeroPad(int(k), 2), order[k - 1], int(k), BUTTON_X + CELL_WIDTH * double(k));
 }
 
 void clsStaticMenu::updateButtonText() {
     updateText(0, MenuArt::buttonText("Menu"));
-    if (!cMain || !cMain->cPages) return;
-    const auto& order = cMain->cPages->StaticPageOrder;
+    if (!cMain) return;
+    const auto& order = cMain->staticPageOrder();
     for (size_t k = 1; k <= order.size(); ++k) updateText(int(k), order[k - 1]);
 }

@@ -4,7 +4,7 @@
 
 class clsStaticMenu : public ZND_ScrollingMenu {
 public:
-    clsStaticMenu(ClickCallback callback, clsMain* cMain);
+    clsStaticMenu(ClickCallback callback, EntryObject* cMain);
     void updateButtonText() override;
 
 protected:

@@ -1,9 +1,9 @@
 // The video menu.
 #include "menus/clsVideoMenu.h"
 
-#include "shell/GlobalData.h"
+#include "asData/GlobalData.h"
 
-clsVideoMenu::clsVideoMenu(ClickCallback callback, clsMain* main) : ZND_ScrollingMenu(3, std::move(callback), main, "VideoMenu") {
+clsVideoMenu::clsVideoMenu(ClickCallback callback, EntryObject* main) : ZND_ScrollingMenu(3, std::move(callback), main, "VideoMenu") {
     setName("VideoMenu");
 }
 

@@ -4,7 +4,7 @@
 
 class clsVideoMenu : public ZND_ScrollingMenu {
 public:
-    clsVideoMenu(ClickCallback callback, clsMain* cMain);
+    clsVideoMenu(ClickCallback callback, EntryObject* cMain);
     void updateButtonText() override;
 
 protected:

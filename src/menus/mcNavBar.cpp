@@ -13,11 +13,11 @@
 #include "platform/Bitmap.h"
 #include "platform/DisplayTween.h"
 #include "platform/Stage.h"
-#include "shell/App.h"
-#include "shell/GlobalData.h"
-#include "shell/clsMain.h"
-#include "shell/clsOptions.h"
-#include "shell/clsPages.h"
+#include "asData/clsGlobalConstants.h"
+#include "core/App.h"
+#include "asData/GlobalData.h"
+#include "core/EntryObject.h"
+#include "asData/clsOptions.h"
 
 namespace {
 constexpr int kFrameTag = 1, kReleaseTag = 2, kTabDown = 3, kTabUp = 4;
@@ -26,7 +26,7 @@ constexpr int kFrameTag = 1, kReleaseTag = 2, kTabDown = 3, kTabUp = 4;
 mcNavBar::mcNavBar() { setName("cNavBar"); }
 
 mcNavBar::~mcNavBar() {
-    if (activated_ && cMain && clsMain::Main == cMain) {
+    if (activated_ && cMain && EntryObject::Main == cMain) {
         cMain->removeEnterFrame(pb::listenerKey(this, kFrameTag));
         cMain->removeStageMouseUp(pb::listenerKey(this, kReleaseTag));
     }
@@ -48,7 +48,7 @@ double mcNavBar::pointerY() const {
     return s ? s->mouseY() : 0;
 }
 
-void mcNavBar::Initialize(clsMain* main) {
+void mcNavBar::Initialize(EntryObject* main) {
     cMain = main;
     setMouseEnabled(false);
     setMouseChildren(false);
@@ -159,8 +159,8 @@ void mcNavBar::computeWindow() {
     window = pb::Rect{0, b.y, Background->width(), b.height};
     setScrollRect(window);
     CenterY = int(-window.y);
-    MaxY = clsMain::MOVIE_HEIGHT - CenterY;
-    MinY = clsMain::MOVIE_HEIGHT - window.height - BOTTOM_GAP;
+    MaxY = EntryObject::MOVIE_HEIGHT - CenterY;
+    MinY = EntryObject::MOVIE_HEIGHT - window.height - BOTTOM_GAP;
     MidY = (MaxY + MinY) / 2;
 }
 
@@ -266,16 +266,9 @@ void mcNavBar::Show_NavBar() {
     Open();
 }
 
-bool mcNavBar::navigationBusy() const {
-    if (!cMain || !cMain->cPages) return false;
-    const auto& p = *cMain->cPages;
-    return p.AutoPageTurn_InProgress || p.PageTurnNext || p.PageTurnPrev || p.LoadingNext || p.LoadingPrev || p.Fading;
-}
+bool mcNavBar::navigationBusy() const { return cMain && cMain->navigationBusy(); }
 
-bool mcNavBar::colouringBookShown() const {
-    auto page = cMain && cMain->cPages ? cMain->cPages->CurrentPage : nullptr;
-    return page && page->pageName == The_Color_Page;
-}
+bool mcNavBar::colouringBookShown() const { return cMain && cMain->shownPageName() == The_Color_Page; }
 
 void mcNavBar::handleFrame(pb::Event&) {
     if (!activated_ || !parent() || !cMain || cMain->Paused) return;
@@ -324,7 +317,11 @@ void mcNavBar::tabRelease(pb::MouseEvent&) {
 
 void mcNavBar::stageRelease(pb::MouseEvent& e) {
     if (consumed_ == &e) {
+        // A button acted on this release: its press is over, so a later release elsewhere
+        // closes the bar at once (not only the one after it).
         consumed_ = nullptr;
+        SetCloseNav = true;
+        HomeMouseDown = PagesMouseDown = ArcadeMouseDown = OptionsMouseDown = ColoringMouseDown = false;
         return;
     }
     consumed_ = nullptr;
@@ -412,15 +409,13 @@ void mcNavBar::optionsRelease(pb::MouseEvent* e) {
 
 void mcNavBar::colorRelease(pb::MouseEvent*) {
     if (navigationBusy() || colouringBookShown() || !cMain) return;
-    if (!clsPages::hasPage(The_Color_Page)) {
+    if (!cMain->hasPageClass(The_Color_Page)) {
         App::Log("Navigation bar: the colouring book is not part of this build yet.");
         return;
     }
     GlobalData::playSound("Button_Generic");
     FullClose();
-    auto* pages = cMain->cPages.get();
-    const std::string name = The_Color_Page;
-    cMain->FadeToPage([pages, name] { return pages ? pages->GetPage(name) : nullptr; }, int(ZND_BookPage::FROM_ARCADE_MENU));
+    cMain->FadeToPage(The_Color_Page, int(ZND_BookPage::FROM_ARCADE_MENU));
 }
 
 void mcNavBar::pagePick(int k) {
@@ -436,16 +431,14 @@ void mcNavBar::gamePick(int n) {
     if (n < 0 || n >= int(ArcadePages.size()) || ArcadePages[n].empty() || !cMain) return;
     if ((ArcadeMenu && ArcadeMenu->Closing) || navigationBusy()) return;
     const std::string name = ArcadePages[n];
-    auto current = cMain->cPages ? cMain->cPages->CurrentPage : nullptr;
-    if (current && current->pageName == name) return;
+    if (cMain->shownPageName() == name) return;
     GlobalData::playSound("Button_Generic");
     Close(false);
-    auto* pages = cMain->cPages.get();
-    cMain->FadeToPage([pages, name] { return pages ? pages->GetPage(name) : nullptr; }, int(ZND_BookPage::FROM_ARCADE_MENU));
+    cMain->FadeToPage(name, int(ZND_BookPage::FROM_ARCADE_MENU));
 }
 
 void mcNavBar::videoPick(int n) {
     if (n < 0 || navigationBusy()) return;
     GlobalData::playSound("Button_Generic");
-    App::Log("Navigation bar: video " + std::to_string(n) + " cannot play; the video player is not part of this build yet.");
+    if (cMain) cMain->playVideo(n);
 }

@@ -10,7 +10,7 @@
 #include "menus/ZND_ScrollingMenu.h"
 #include "platform/MovieClip.h"
 
-class clsMain;
+class EntryObject;
 
 /// The bar's art ("mcNavBar" of the menus' library) holds "Background" and the pull tabs
 /// "mcHitArea_Open1" and "mcHitArea_Open3"; everything else is made by Initialize. The bar shows
@@ -28,7 +28,7 @@ public:
     ~mcNavBar() override;
 
     /// Builds everything (once, at start-up); the bar takes no input until Activate.
-    void Initialize(clsMain* cMain);
+    void Initialize(EntryObject* cMain);
     /// Input on: buttons, tabs, the frame handler and the stage-release handler on the shell's lists.
     void Activate();
     /// Re-reads the caption, labels and the menus' captions (after a language change).
@@ -49,7 +49,7 @@ public:
     void FullClose();
 
     // Parts and state (public for the shell and tests).
-    clsMain* cMain = nullptr;
+    EntryObject* cMain = nullptr;
     std::shared_ptr<pb::DisplayObjectContainer> Background;
     std::shared_ptr<pb::DisplayObject> mcHitArea_Open1, mcHitArea_Open3;
     std::shared_ptr<clsGradientDynamicText> txtMenu;

@@ -205,6 +205,11 @@ const LoaderQueue::Item* LoaderQueue::loaded(const std::string& name) const {
     return it && it->state == State::Loaded ? it : nullptr;
 }
 
+void LoaderQueue::releasePicture(const std::string& name) {
+    for (auto& slot : slots_)
+        if (slot->item.name == name) slot->item.bitmap.reset();
+}
+
 BitmapDataPtr LoaderQueue::getBitmap(const std::string& name) const {
     auto it = loaded(name);
     return it ? it->bitmap : nullptr;

@@ -91,6 +91,10 @@ public:
     const std::vector<uint8_t>* getBytes(const std::string& name) const;
     std::shared_ptr<pb::Sound> getSound(const std::string& name) const;
 
+    /// Lets go of the picture loaded under `name` without disposing it: whoever still holds it
+    /// keeps valid pixels, which are freed when the last holder lets go; the lookups then find none.
+    void releasePicture(const std::string& name);
+
     /// Stops loading, disposes the pixels of every loaded picture and empties the queue (no
     /// callbacks follow). The queue can then be filled and started again.
     void dispose();

@@ -18,6 +18,8 @@
 #include "shell/AppCode.h"
 #include "shell/OrientationHandler.h"
 #include "shell/clsPages.h"
+#include "menus/ZND_MainMenu.h"
+#include "menus/mcNavBar.h"
 #include "shell/clsSplashScreens.h"
 
 
@@ -60,6 +62,7 @@ clsMain::clsMain(Services services) : services_(std::move(services)) {
 clsMain::~clsMain() {
     // The pages' teardown leaves this object's callback lists, so it runs while they exist.
     cMainMenu.reset();
+    cNavBar.reset();
     cPages.reset();
 }
 
@@ -206,6 +209,12 @@ void clsMain::Init() {
     cSplashScreens->setName("cSplashScreens");
     addChild(cSplashScreens);
 
+    cNavBar = std::make_shared<mcNavBar>();
+    cNavBar->setName("cNavBar");
+    cNavBar->Initialize(this);
+    cNavBar->setAlpha(0);
+    addChild(cNavBar);
+
     // The black cover the main menu fades in from.
     bmBlack = pb::Sprite::create();
     bmBlack->setName("bmBlack");
@@ -220,7 +229,7 @@ void clsMain::Init() {
 
     App::Log("Start-up: constants, page layer, statistics overlay, strings (" + std::to_string(gStrings.size()) +
              " groups), stage listeners, page registry (" + std::to_string(cPages->pageCount()) +
-             " pages), page-turn arrows and splash ready; video box and navigation bar are not part of this "
+             " pages), page-turn arrows, splash and navigation bar ready; the video box is not part of this "
              "build yet");
     cSplashScreens->Start();
     Console::bringToTop();
@@ -230,6 +239,8 @@ void clsMain::PreMainMenuInit() {
     if (services_.makeMainMenu) {
         services_.makeMainMenu();
     } else if (!cMainMenu && PageObjects && (cMainMenu = newMainMenu())) {
+        // The splash's end starts the music: the menu's first Start must not restart it.
+        if (auto menu = std::dynamic_pointer_cast<ZND_MainMenu>(cMainMenu)) menu->RestartMusic = false;
         cMainMenu->Reset();
         PageObjects->addChild(cMainMenu);
     }
@@ -246,6 +257,7 @@ void clsMain::PreMainMenuInit() {
 
 void clsMain::startMenuMusic() {
     if (services_.startMainMenuMusic) services_.startMainMenuMusic();
+    else if (auto menu = std::dynamic_pointer_cast<ZND_MainMenu>(cMainMenu)) menu->StartMusic();
 }
 
 void clsMain::showMainMenu(bool) {
@@ -255,7 +267,10 @@ void clsMain::showMainMenu(bool) {
         auto splash = std::move(cSplashScreens);
         if (splash->parent() == this) removeChild(splash);
         splash->destroy();
-        // (The navigation bar is activated and shown here once it is part of the build.)
+        if (cNavBar) {
+            cNavBar->Activate();
+            cNavBar->setAlpha(1);
+        }
     }
     if (services_.startMainMenu) {
         services_.startMainMenu();
@@ -280,6 +295,54 @@ void clsMain::PrevPage(int32_t index) {
 
 void clsMain::FadeToPage(const std::function<std::shared_ptr<ZND_BookPage>()>& pageClass, int32_t from) {
     if (cPages) cPages->FadeToPage(pageClass, from);
+}
+
+void clsMain::FadeToPage(const std::string& pageName, int32_t from) {
+    if (!cPages) return;
+    if (!clsPages::hasPage(pageName)) {
+        App::Log("Page '" + pageName + "' has no page class and no scene; it cannot be shown.");
+        return;
+    }
+    clsPages* pages = cPages.get();
+    cPages->FadeToPage([pages, pageName] { return pages->GetPage(pageName); }, from);
+}
+
+bool clsMain::navigationBusy() const {
+    if (!cPages) return false;
+    const auto& p = *cPages;
+    return p.AutoPageTurn_InProgress || p.PageTurnNext || p.PageTurnPrev || p.LoadingNext || p.LoadingPrev || p.Fading;
+}
+
+namespace {
+const std::vector<std::string> kNoPages;
+}
+
+const std::vector<std::string>& clsMain::pageOrder() const { return cPages ? *cPages->PageOrder : kNoPages; }
+const std::vector<std::string>& clsMain::interactivePageOrder() const {
+    return cPages ? cPages->InteractivePageOrder : kNoPages;
+}
+const std::vector<std::string>& clsMain::staticPageOrder() const { return cPages ? cPages->StaticPageOrder : kNoPages; }
+bool clsMain::hasPageClass(const std::string& name) const { return clsPages::hasPage(name); }
+
+std::string clsMain::pageClassName(const std::string& name) const { return clsPages::classNameOf(name); }
+
+std::string clsMain::shownPageName() const {
+    return cPages && cPages->CurrentPage ? cPages->CurrentPage->pageName : std::string();
+}
+
+void clsMain::useInteractivePages() {
+    if (cPages) cPages->InitializeArrays(true);
+    if (cNavBar) cNavBar->SetPages();
+}
+
+void clsMain::showMoreApps() { App::Log("The more-apps screen is not part of this build yet; nothing opens."); }
+
+void clsMain::playVideo(int32_t index) {
+    App::Log("Video " + std::to_string(index) + " cannot play: the video player is not part of this build yet.");
+}
+
+void clsMain::setLanguage(const std::string& code) {
+    App::Log("Language '" + code + "' cannot be chosen: language packs are not part of this build yet.");
 }
 
 void clsMain::showArrows() {

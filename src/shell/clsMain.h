@@ -21,6 +21,7 @@
 
 class clsPages;
 class clsPageTurn;
+class mcNavBar;
 class ZND_BookPage;
 
 class clsSplashScreens;
@@ -86,8 +87,6 @@ public:
     std::string appQuality = "low";             ///< render quality the app runs at
     pb::Rect appRect;                           ///< the art area, set during start-up
 
-    int32_t CurrentPage = -1;  ///< -1 main menu, 0..n-1 a book page, -2 an off-book page
-    int32_t ReturnPage = -1;
     bool backPressed = false;
     /// The overlay of the page turn now running, or null: the page registry's (its one owner).
     std::shared_ptr<clsPageTurn> AutoPageTurn_InProgress() const;
@@ -95,19 +94,36 @@ public:
     std::shared_ptr<clsPages> cPages;
     /// The main menu while it is shown or about to be (null on book and off-book pages).
     std::shared_ptr<ZND_BookPage> cMainMenu;
+    /// The navigation bar, made by Init (transparent and inactive until the main menu first shows).
+    std::shared_ptr<mcNavBar> cNavBar;
     /// A new main menu of the Services' class, or null when the build has none.
     std::shared_ptr<ZND_BookPage> newMainMenu() const;
 
     // Page navigation (see clsPages).
     /// Forward to a book page (negative: the next one); outside the page order: the main menu.
-    void NextPage(int32_t index = -1);
+    void NextPage(int32_t index = -1) override;
     /// Backward to a book page or, with -1, to the main menu (below -1: the previous page).
-    void PrevPage(int32_t index = -2);
+    void PrevPage(int32_t index = -2) override;
     /// Cross-fade to an off-book page of that class; `from` is the arrival kind the page gets.
     void FadeToPage(const std::function<std::shared_ptr<ZND_BookPage>()>& pageClass, int32_t from);
     /// Fade the page-turn arrows in (those that apply to the page shown) or out.
-    void showArrows();
-    void hideArrows(bool now = false);
+    void showArrows() override;
+    void hideArrows(bool now = false) override;
+    /// The page registry's page of that name (logged and nothing when it cannot make one).
+    void FadeToPage(const std::string& pageName, int32_t from) override;
+    bool navigationBusy() const override;
+    const std::vector<std::string>& pageOrder() const override;
+    const std::vector<std::string>& interactivePageOrder() const override;
+    const std::vector<std::string>& staticPageOrder() const override;
+    bool hasPageClass(const std::string& name) const override;
+    std::string shownPageName() const override;
+    std::string pageClassName(const std::string& name) const override;
+    void useInteractivePages() override;
+    /// The more-apps screen, the video player and language packs are not part of this build:
+    /// each logs that it cannot open.
+    void showMoreApps() override;
+    void playVideo(int32_t index) override;
+    void setLanguage(const std::string& code) override;
 
 
     /// Unless quiet, hands the message to the console (which also traces it). The log route
@@ -147,7 +163,7 @@ public:
 
     /// Opens the help screen (the main menu calls it once the age gate is passed): its two
     /// pictures load, then it shows on top. Ignored while a help screen is open or loading.
-    void ShowHelp();
+    void ShowHelp() override;
     /// Opens the credits screen with the app's version above everything (the help's credits
     /// button). Ignored while one is open or loading.
     void ShowCredits();
@@ -188,7 +204,7 @@ public:
     const std::shared_ptr<Credits>& creditsScreen() const { return credits; }
     /// Makes an options dialog when none is held and shows it (it adds itself and goes modal
     /// once its background is in); the navigation bar's Options button calls it.
-    void showOptions();
+    void showOptions() override;
     /// Destroys the held dialog, removes it and drops it (its Hide calls this, so every
     /// showOptions makes a new one).
     void destroyOptions() override;

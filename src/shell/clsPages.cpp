@@ -10,6 +10,7 @@
 #include "book/PageClasses.h"
 #include "book/ReaderBox.h"
 #include "book/clsPageTurn.h"
+#include "menus/ScrollingMenu.h"
 #include "core/App.h"
 #include "core/MemoryTracker.h"
 #include "kit/DeviceInfo.h"
@@ -38,6 +39,11 @@ void copyInto(const pb::BitmapDataPtr& into, const pb::BitmapDataPtr& from) {
 
 void clsPages::registerClass(const std::string& name, PageClass pageClass) { PageClasses::add(name, std::move(pageClass)); }
 void clsPages::unregisterClass(const std::string& name) { PageClasses::remove(name); }
+std::string clsPages::classNameOf(const std::string& name) {
+    if (!hasPage(name)) return "";
+    const std::string tagged = PageClasses::className(name);
+    return tagged.empty() ? name : tagged;
+}
 bool clsPages::hasPage(const std::string& name) {
     if (PageClasses::find(name)) return true;
     return pb::Files::exists(pb::Files::Root::App, "scenes/pages/" + name + ".xml");
@@ -63,6 +69,10 @@ clsPages::clsPages(clsMain* main) {
     DragTracker::removeMouseDown = [main](const void* key) { main->removeStageMouseDown(key); };
     DragTracker::registerMouseUp = [main](const void* key, clsMain::MouseCallback cb) { main->addStageMouseUp(key, std::move(cb)); };
     DragTracker::removeMouseUp = [main](const void* key) { main->removeStageMouseUp(key); };
+    ScrollingMenu::addEnterFrame = [main](const void* key, FrameCallback cb) { main->addEnterFrame(key, std::move(cb)); };
+    ScrollingMenu::removeEnterFrame = [main](const void* key) { main->removeEnterFrame(key); };
+    ScrollingMenu::addMouseUp = [main](const void* key, MouseCallback cb) { main->addStageMouseUp(key, std::move(cb)); };
+    ScrollingMenu::removeMouseUp = [main](const void* key) { main->removeStageMouseUp(key); };
 
     pugi::xml_node root = GlobalData::pagesXML;
     InteractivePageOrder = pageTexts(root.child("InteractivePageOrder"));
@@ -86,6 +96,10 @@ clsPages::~clsPages() {
     DragTracker::removeMouseDown = nullptr;
     DragTracker::registerMouseUp = nullptr;
     DragTracker::removeMouseUp = nullptr;
+    ScrollingMenu::addEnterFrame = nullptr;
+    ScrollingMenu::removeEnterFrame = nullptr;
+    ScrollingMenu::addMouseUp = nullptr;
+    ScrollingMenu::removeMouseUp = nullptr;
     if (ZND_BookPage::cMain == cMain) ZND_BookPage::cMain = nullptr;
     if (staticLoader_) staticLoader_->dispose();
     pb::DelayedCalls::cancel(pb::CallKey(this, "loadWatch"));

@@ -47,6 +47,9 @@ public:
     /// listed in book/BookClasses.cpp). A name with no class of its own but with a scene file
     /// "scenes/pages/<name>.xml" gets a plain page of that scene.
     static void registerClass(const std::string& name, PageClass pageClass);
+    /// The class a page-order name is made as (PageClasses::className, or the name itself; empty
+    /// for a name with neither class nor scene). The main menu finds the upsell page by it.
+    static std::string classNameOf(const std::string& name);
     static void unregisterClass(const std::string& name);
     /// Whether GetPage can make a page of `name` (a registered class or a scene of that name).
     static bool hasPage(const std::string& name);

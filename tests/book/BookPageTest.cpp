@@ -222,6 +222,9 @@ TEST_F(BookPageTest, ReadingModesAndPagesWithoutBoxesSkipTheNarration) {
         sample.name = c.pageName;
         auto page = ZND_BookPage::create<StoryPage>(sample);
         EXPECT_EQ(page->playMode(), uint32_t(c.mode)) << "copied from the shell when constructed";
+        if (std::string(c.pageName) == "Page04") {
+            EXPECT_TRUE(page->readers.empty()) << "the upsell page reads nothing";
+        }
         show(page);
         page->Start();
         EXPECT_EQ(page->step, BookPage::STEP_DONE) << "nothing to read: taps answered at once";
@@ -235,7 +238,6 @@ TEST_F(BookPageTest, ReadingModesAndPagesWithoutBoxesSkipTheNarration) {
         main->PageObjects->removeChild(page.get());
         shownPage.reset();
     }
-    EXPECT_NE(tracedAt("Page 'Page04': scene file 'scenes/pages/Page04.xml' not found."), -1);
 }
 
 TEST_F(BookPageTest, PauseBeforeTheFirstBoxStartsItAfterTheResume) {

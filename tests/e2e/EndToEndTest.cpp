@@ -29,6 +29,9 @@
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
 #include "platform/HeadlessHost.h"
+#include "menus/ZND_MainMenu.h"
+#include "menus/mcNavBar.h"
+#include "shell/BookApp.h"
 #include "shell/ShellFixture.h"
 #include "shell/clsMain.h"
 #include "shell/clsPages.h"
@@ -154,18 +157,14 @@ protected:
         GlobalData::Reset();
         pb::AudioDevice::shutdown();
         pb::FrameQueue::main().drain();
-        fs::remove_all(shots);
+        if (!std::getenv("PB_E2E_KEEP_SHOTS")) fs::remove_all(shots);
         storageEnv_.reset();
         audioEnv_.reset();
         ShellFixture::TearDown();
     }
 
-    // The app as its entry point starts it: the resource load and no main-menu class yet.
-    void startApp() {
-        clsMain::Services services;
-        services.loadResources = GlobalData::Init;
-        main = clsMain::create(host.stage(), std::move(services));
-    }
+    // The app exactly as its entry point starts it.
+    void startApp() { main = BookApp::start(host.stage()); }
     template <class Fn>
     bool stepUntil(Fn done, int limit) {
         for (int i = 0; i < limit && !done(); ++i) host.step();
@@ -275,35 +274,61 @@ TEST_F(EndToEndTest, TheSampleBookFromStartToTheClosePrompt) {
         EXPECT_EQ(mismatched, 0) << "of " << compared << " splash pixels";
     }
 
-    // The main-menu slot: the splash hands over, the black cover fades out, and with no main-menu
-    // class in this build the slot stays empty, without arrows.
+    // The main menu: the splash hands over, the black cover fades out over the menu's background,
+    // title, characters and star; the bar's pull tabs stand at the bottom edge; no page arrows.
     ASSERT_TRUE(stepUntil([&] { return !main->cSplashScreens && !main->bmBlack; }, 600)) << "stuck on the splash";
     EXPECT_EQ(main->CurrentPage, -1);
-    EXPECT_FALSE(main->cMainMenu);
-    EXPECT_EQ(main->PageObjects->numChildren(), 0);
+    auto menu = std::dynamic_pointer_cast<ZND_MainMenu>(main->cMainMenu);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isRunning());
+    EXPECT_EQ(menu->parent(), main->PageObjects.get());
+    ASSERT_TRUE(main->cNavBar && main->cNavBar->activated());
     EXPECT_FALSE(pages().PageTurnArrowNext->visible());
     EXPECT_FALSE(pages().PageTurnArrowPrev->visible());
+    ASSERT_TRUE(menu->btnReadToMe);
     {
-        auto screen = shot("03-menu-slot");
+        auto screen = shot("03-main-menu");
         ASSERT_TRUE(screen);
-        EXPECT_EQ(findPixels(*screen, {0, 0, 1024, 768}, [](uint32_t c) { return !isBlack(c); }).count, 0)
-            << "something of the splash or the cover is left";
+        auto background = dataPicture("images/mainmenu/MainMenu_Background.png");
+        ASSERT_TRUE(background);
+        // The sky of the background at the top right, away from the title, flags and characters.
+        int sky = 0;
+        for (int y = 200; y < 300; y += 10)
+            for (int x = 700; x < 800; x += 10)
+                sky += close(rgb(screen->getPixel32(x, y)), rgb(background->getPixel32(x - clsMain::APP_X, y)), 3);
+        EXPECT_EQ(sky, 100) << "the menu's background";
+        const auto [matched, compared] =
+            matchPicture(*screen, *menu->btnReadToMe->Image_s, *menu->btnReadToMe->Image_s->bitmapData(), 5);
+        ASSERT_GT(compared, 200);
+        EXPECT_GT(matched, compared * 9 / 10) << "the read-to-me star: " << matched << " of " << compared;
+        const pb::Rect tab = main->cNavBar->mcHitArea_Open1->getBounds(&host.stage());
+        EXPECT_NEAR(tab.y + tab.height, 768, 3) << "the bar's tab at the bottom edge";
+        EXPECT_GT(findPixels(*screen, tab, [](uint32_t c) { return close(rgb(c), 0x2F78B8, 8); }).count, 1500)
+            << "the tab is drawn";
     }
 
-    // NextPage(0): the first page loads its pictures, then its turn starts; mid-turn the overlay
-    // shows part of the new page over the empty slot.
-    main->NextPage(0);
-    ASSERT_TRUE(stepUntil([&] { return pages().PageTurnNext != nullptr; }, 60)) << "the first page did not load";
+    // Two taps on the star within its 2 s glow make one turn: to page 0, over the menu.
+    tap(menu->btnReadToMe);
+    host.step(10);
+    tap(menu->btnReadToMe);
+    EXPECT_FALSE(pages().LoadingNext) << "nothing is asked before the glow's 2 s";
+    ASSERT_TRUE(stepUntil([&] { return pages().PageTurnNext != nullptr; }, 90)) << "the first page did not load";
     ASSERT_EQ(pages().AutoPageTurn_InProgress, pages().PageTurnNext);
-    host.step(11);  // 12 of the turn's 25 drawn frames: the first ran in the frame the load completed
+    EXPECT_EQ(main->playMode, int(BookPage::MODE_READ_TO_ME));
+    host.step(11);
     EXPECT_NEAR(pages().PageTurnNext->percentage, 0.48, 1e-9);
     {
         auto screen = shot("04-turn-to-page0");
         ASSERT_TRUE(screen);
-        EXPECT_GT(findPixels(*screen, {512, 384, 512, 384}, [](uint32_t c) { return !isBlack(c); }).count, 2000)
-            << "no overlay drawn";
-        EXPECT_EQ(findPixels(*screen, {0, 0, 400, 768}, [](uint32_t c) { return !isBlack(c); }).count, 0)
-            << "the leaf has not reached the left side yet";
+        // Left of the leaf the menu is still seen under the turn: its star is there.
+        const pb::Rect star = menu->btnReadToMe->getBounds(&host.stage());
+        ASSERT_LT(star.x + star.width, 1024);
+        auto background = dataPicture("images/mainmenu/MainMenu_Background.png");
+        int same = 0, compared = 0;
+        for (int y = 200; y < 260; y += 10)
+            for (int x = 300; x < 400; x += 10, ++compared)
+                same += close(rgb(screen->getPixel32(x, y)), rgb(background->getPixel32(x - clsMain::APP_X, y)), 3);
+        EXPECT_EQ(same, compared) << "the leaf has not reached the left side yet";
     }
     ASSERT_TRUE(stepUntil([&] { return !pages().AutoPageTurn_InProgress; }, 20));
 
@@ -367,7 +392,8 @@ TEST_F(EndToEndTest, TheSampleBookFromStartToTheClosePrompt) {
         const auto& still = *pages().transitionPicture()->bitmapData();
         // Left of the leaf the page left is seen as it was; over the right half the overlay differs.
         int same = 0, differ = 0, left = 0, right = 0;
-        for (int y = 4; y < 768; y += 16)
+        // (Above the bar's pull tabs at the bottom edge.)
+        for (int y = 4; y < 720; y += 16)
             for (int x = 4; x < 1024; x += 16) {
                 const bool match = close(rgb(screen->getPixel32(x, y)), rgb(still.getPixel32(x - clsMain::APP_X, y)), 3);
                 if (x < 300) ++left, same += match;

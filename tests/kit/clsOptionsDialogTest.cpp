@@ -230,10 +230,14 @@ TEST_F(OptionsDialogTest, RepeatedShowBuildsOnceAndAFailedBackgroundShowsNothing
 }
 
 TEST_F(OptionsDialogTest, LabelTapsRunTheHiddenSequencesCountingOnlyThisOpening) {
-    auto bar = pb::Sprite::create();
-    bar->setName("cNavBar");
+    // The shell's own bar when it has one, else a stand-in under the bar's name.
+    pb::DisplayObjectPtr bar = main->getChildByName("cNavBar");
+    if (!bar) {
+        bar = pb::Sprite::create();
+        bar->setName("cNavBar");
+        main->addChild(bar);
+    }
     bar->setAlpha(1);
-    main->addChild(bar);
     ASSERT_TRUE(pb::Files::writeText("moreapps_en.xml", "<Apps/>"));
 
     SequenceTracker::CheckSequence("b");  // before the dialog opens: does not count

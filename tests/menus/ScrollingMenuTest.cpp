@@ -11,7 +11,7 @@
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
-#include "shell/App.h"
+#include "core/App.h"
 
 namespace {
 

@@ -474,7 +474,8 @@ TEST_F(GlobalDataTest, TrashSetupFreesTheIconsAndSetupBitmapsOnly) {
     ASSERT_TRUE(icon);
     trace.clear();
     GlobalData::TrashSetup();
-    EXPECT_TRUE(icon->disposed()) << "the pixels are freed";
+    EXPECT_FALSE(icon->disposed()) << "a holder of the picture (a menu's thumbnail) keeps it";
+    EXPECT_EQ(icon.use_count(), 1) << "the lookups let go of it, so it goes with its last holder";
     for (const char* name : {"Menu", "Page01", "Vid1", "Title"}) {
         EXPECT_EQ(GlobalData::getBitmap(name), nullptr) << name;
         EXPECT_EQ(GlobalData::getBitmapData(name), nullptr) << name;

@@ -15,13 +15,17 @@ BAR_BLUE, TAB_BLUE, INK = "#3F8FD0", "#2F78B8", "#1F3550"
 GAME_SLOTS, VIDEO_SLOTS = 5, 6
 
 
-def tab(name, x):
-    return E("shape", name=name, x=x, y=-TAB_H).add(
+def tab(lib, name, x):
+    """A pull tab: a clip (so that it, not its drawing, takes the presses) holding its drawing."""
+    symbol = E("symbol", name=name + "_Art")
+    lib.add(symbol)
+    symbol.add(E("shape", name="face").add(
         E("fill", color=TAB_BLUE), E("line", thickness=3, color=INK),
         E("path", d="M 0 %d L 0 18 Q 0 0 18 0 L %d 0 Q %d 0 %d 18 L %d %d Z" %
           (TAB_H, TAB_W - 18, TAB_W, TAB_W, TAB_W, TAB_H)),
         E("fill", color="#FFFFFF"), E("line"),
-        E("path", d="M %d 30 L %d 12 L %d 30 Z" % (TAB_W // 2 - 18, TAB_W // 2, TAB_W // 2 + 18)))
+        E("path", d="M %d 30 L %d 12 L %d 30 Z" % (TAB_W // 2 - 18, TAB_W // 2, TAB_W // 2 + 18))))
+    return E("instance", name=name, symbol=name + "_Art", x=x, y=-TAB_H)
 
 
 def menu_frame(symbol, slots=0):
@@ -56,8 +60,8 @@ def navbar_library():
     lib.add(E("symbol", name="Holder"))
     bar = E("symbol", name="mcNavBar")
     bar.add(E("instance", name="Background", symbol="Holder", x=0, y=0))
-    bar.add(tab("mcHitArea_Open1", 10))
-    bar.add(tab("mcHitArea_Open3", 1024 - 10 - TAB_W))
+    bar.add(tab(lib, "mcHitArea_Open1", 10))
+    bar.add(tab(lib, "mcHitArea_Open3", 1024 - 10 - TAB_W))
     lib.add(bar)
     for symbol, slots in (("PageMenu", 0), ("ArcadeMenu", GAME_SLOTS), ("VideoMenu", VIDEO_SLOTS)):
         for node in menu_frame(symbol, slots):
@@ -86,10 +90,11 @@ def labelled_button(symbol, w, h, colour, label):
     return b
 
 
-def hit_ellipse(name, x, y, w, h):
-    # Fully transparent: a hit area takes presses without being seen.
-    return E("shape", name=name, x=x, y=y).add(
-        E("fill", color="#000000", alpha=0), E("ellipse", x=0, y=0, width=w, height=h))
+def hit_ellipse(lib, name, x, y, w, h):
+    """A hit area: a clip holding a fully transparent ellipse, which takes presses unseen."""
+    lib.add(E("symbol", name=name + "_Art").add(E("shape", name="area").add(
+        E("fill", color="#000000", alpha=0), E("ellipse", x=0, y=0, width=w, height=h))))
+    return E("instance", name=name, symbol=name + "_Art", x=x, y=y)
 
 
 def mainmenu_library():
@@ -98,19 +103,19 @@ def mainmenu_library():
     scene = E("symbol", name="MainMenu_Scene")
     scene.add(E("instance", name="Background", symbol="Holder", x=ART_X, y=0))
     scene.add(E("instance", name="logo_zindle_mc", symbol="Holder", x=0, y=0))
-    scene.add(hit_ellipse("logo_zindles_hit", 32, 24, 960, 121))
+    scene.add(hit_ellipse(lib, "logo_zindles_hit", 32, 24, 960, 121))
     scene.add(E("instance", name="Zindle_Mc", symbol="Holder", x=HERO[0], y=HERO[1]))
-    scene.add(hit_ellipse("Zindle_hit", HERO[0] + 20, HERO[1] + 20, HERO_SIZE[0] - 40, HERO_SIZE[1] - 30))
+    scene.add(hit_ellipse(lib, "Zindle_hit", HERO[0] + 20, HERO[1] + 20, HERO_SIZE[0] - 40, HERO_SIZE[1] - 30))
     for i, (x, y) in enumerate(CREW, 1):
         scene.add(E("instance", name="Crew_%d" % i, symbol="Holder", x=x, y=y))
-        scene.add(hit_ellipse("Crew_%d_HIT" % i, x + 15, y + 20, CREW_SIZE[0] - 30, CREW_SIZE[1] - 30))
+        scene.add(hit_ellipse(lib, "Crew_%d_HIT" % i, x + 15, y + 20, CREW_SIZE[0] - 30, CREW_SIZE[1] - 30))
     scene.add(E("shape", name="MenuGlow", x=STAR[0], y=STAR[1], alpha=0).add(
         E("gradient", type="radial", colors="#FFF6A8 #FFE45C #FFD23F", alphas="0.95 0.55 0",
           ratios="0 150 255", x=-190, y=-190, width=380, height=380),
         E("circle", x=0, y=0, radius=190)))
     lib.add(labelled_button("FullBookButton", 230, 56, "#F28C28", "Full book"))
-    scene.add(E("instance", name="download_btn", symbol="FullBookButton", x=24, y=700))
-    scene.add(hit_ellipse("read_to_me_btn", STAR[0] - 125, STAR[1] - 120, 250, 240))
+    scene.add(E("instance", name="download_btn", symbol="FullBookButton", x=270, y=704))
+    scene.add(hit_ellipse(lib, "read_to_me_btn", STAR[0] - 125, STAR[1] - 120, 250, 240))
     lib.add(scene)
     top = E("symbol", name="MainMenu")
     top.add(E("instance", name="scene_mc", symbol="MainMenu_Scene"))
