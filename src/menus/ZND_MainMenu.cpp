@@ -30,9 +30,8 @@ ZND_MainMenu::ZND_MainMenu(const std::string& symbol, const std::string& scenePa
     setName("Main Menu");
 
     // The music loads now and plays only when the menu runs.
-    const Utils::Location where = Utils::locate(MusicFile);
     musicLoader_ = std::make_shared<pb::LoaderQueue>();
-    musicLoader_->add("music", where.source, where.path, pb::LoaderQueue::Kind::Sound);
+    musicLoader_->add("music", pb::AssetLocation::parse(MusicFile), pb::LoaderQueue::Kind::Sound);
     std::weak_ptr<int> alive = menuAlive_;
     pb::LoaderQueue* queue = musicLoader_.get();
     musicLoader_->onComplete = [this, alive, queue] {
