@@ -49,6 +49,8 @@ public:
     int32_t playMode = 0;  ///< reading mode pages copy when they are made (read to me)
     /// The app is paused: a modal screen is open or the app is inactive. A plain flag.
     bool Paused = false;
+    /// From a stage press to the next stage release; a dragged object that ends its drag clears it too.
+    bool IsMouseDown = false;
     /// Open modal screens, newest last.
     std::vector<std::shared_ptr<pb::DisplayObject>> Modal;
 
