@@ -1,6 +1,8 @@
 // The parental age gate: one gate at a time, a reused entry clip, and the year-of-birth rule.
 #include "kit/Captcha.h"
 
+#include "platform/Stage.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -130,6 +132,8 @@ void Captcha::Show(Callback cb) {
     gi->setY(ay + gi->height() / 2);
     GlobalData::playSound("Dialog_Open");
     oldY = box->Msgbox->y();
+    // The year field takes the keys at once: a parent who types straight away types into it.
+    if (pb::Stage* stage = root->stage()) stage->setFocus(tf);
 }
 
 bool Captcha::accepts(const std::string& entry, int currentYear) {

@@ -101,6 +101,16 @@ TEST_F(CaptchaTest, SubmittedEntriesAnswerWhetherTheyShowAnAdult) {
     }
 }
 
+TEST_F(CaptchaTest, TheYearFieldHasTheKeysAsSoonAsTheGateOpens) {
+    Captcha::Show(recorder(replies));
+    ASSERT_TRUE(Captcha::entryClip());
+    EXPECT_TRUE(Captcha::entryClip()->txtInput->hasFocus()) << "no press on the field first";
+    host->text(std::to_string(thisYear() - 30));
+    host->key(pb::KeyboardEvent::ENTER);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0], (Reply{true, false}));
+}
+
 TEST_F(CaptchaTest, TheCloseButtonCancelsWhateverTheFieldHolds) {
     Captcha::Show(recorder(replies));
     type(std::to_string(thisYear() - 30));

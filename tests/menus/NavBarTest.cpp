@@ -13,60 +13,22 @@
 #include "platform/FrameQueue.h"
 #include "platform/HeadlessHost.h"
 #include "shell/BookApp.h"
-#include "shell/ShellFixture.h"
 #include "shell/clsMain.h"
 #include "shell/clsPages.h"
 #include "sound/SoundEx.h"
-#include "support/ScopedEnv.h"
+#include "menus/MenuAppFixture.h"
 
 namespace {
 
-class NavBarTest : public ShellFixture {
+class NavBarTest : public MenuAppFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
-        if (!std::getenv("SDL_AUDIODRIVER")) audioEnv_.emplace("SDL_AUDIODRIVER", "dummy");
-        pb::AudioDevice::shutdown();
-        pb::FrameQueue::main().drain();
-        GlobalData::Reset();
-        main = BookApp::start(host.stage());
-        ASSERT_TRUE(stepUntil([&] { return main->cMainMenu && !main->cSplashScreens && !main->bmBlack; }, 900))
-            << "the main menu did not show";
+        MenuAppFixture::SetUp();
+        if (HasFatalFailure()) return;
         bar = main->cNavBar.get();
         ASSERT_TRUE(bar);
     }
-    void TearDown() override {
-        if (main) {
-            if (auto parent = main->parent()) parent->removeChild(main.get());
-            main.reset();
-        }
-        GlobalData::Reset();
-        pb::AudioDevice::shutdown();
-        pb::FrameQueue::main().drain();
-        audioEnv_.reset();
-        ShellFixture::TearDown();
-    }
-    template <class Fn>
-    bool stepUntil(Fn done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) host.step();
-        return done();
-    }
-    pb::Point centre(const pb::DisplayObjectPtr& o) {
-        const pb::Rect r = o->getBounds(&host.stage());
-        return {r.x + r.width / 2, r.y + r.height / 2};
-    }
-    void tap(const pb::DisplayObjectPtr& o) {
-        const pb::Point c = centre(o);
-        host.press(c.x, c.y);
-        host.release(c.x, c.y);
-    }
-
-    pb::HeadlessHost host{1024, 768};
-    std::shared_ptr<clsMain> main;
     mcNavBar* bar = nullptr;
-
-private:
-    std::optional<ScopedEnv> audioEnv_;
 };
 
 // Whether the named interface sound was started just now (it loads on its first play).
