@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -181,6 +182,43 @@ void BM_ThreeSoundsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ThreeSoundsFrame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
+// Asking the three playing channels for their position, as a narration box and looping music do
+// each frame: the heard position (mixed less what the device holds, timed since the last buffer)
+// against the mixer's own count.
+template <bool Heard>
+void positionsOfThree(benchmark::State& state, const char* name) {
+    if (!pb::AudioDevice::init()) {
+        state.SkipWithError("no audio device");
+        return;
+    }
+    const double hz[kSounds] = {440, 554, 659};
+    std::vector<std::shared_ptr<pb::Sound>> sounds;
+    std::vector<std::shared_ptr<pb::SoundChannel>> channels;
+    for (int i = 0; i < kSounds; ++i) {
+        sounds.push_back(pb::Sound::fromBytes(toneWav(hz[i], 0.3)));
+        if (sounds.back()) channels.push_back(sounds.back()->play(0, INT32_MAX, 0.5));
+        if (!sounds.back() || !channels.back()) {
+            state.SkipWithError("a sound did not start");
+            return;
+        }
+    }
+    double sum = 0;
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        for (const auto& ch : channels) sum += Heard ? ch->positionMs() : ch->mixedPositionMs();
+        benchmark::DoNotOptimize(sum);
+    }
+    const auto t1 = Clock::now();
+    for (auto& ch : channels) ch->stop();
+    pb::FrameQueue::main().drain();
+    if (state.iterations() > 0) meanFrame()[name] = seconds(t0, t1) / double(state.iterations());
+    if (Heard) reportRatio(state, "x_mixed", "mixed", meanFrame()[name]);
+}
+void BM_MixedPositionOfThree(benchmark::State& state) { positionsOfThree<false>(state, "mixed"); }
+void BM_HeardPositionOfThree(benchmark::State& state) { positionsOfThree<true>(state, "heard"); }
+BENCHMARK(BM_MixedPositionOfThree)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_HeardPositionOfThree)->Unit(benchmark::kNanosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +237,7 @@ int main(int argc, char** argv) {
     };
     line("Frame with three sounds playing vs idle frame", "three", "idle");
     line("Frame with three sounds playing vs the same calls on SDL_mixer", "three", "raw");
+    line("Heard positions of three channels vs their mixed positions", "heard", "mixed");
     benchmark::Shutdown();
     pb::AudioDevice::shutdown();
     pb::FrameQueue::main().drain();

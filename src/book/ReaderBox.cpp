@@ -373,6 +373,13 @@ void ReaderBox::pauseReading() {
     if (reading_ && channel_) {
         pausePosition_ = channel_->positionMs();
         stopChannel();
+        // Words heard since the last frame light now, not only after the resume; the end of
+        // the paragraph is left to the resumed reading.
+        while (currentCue_ >= 0 && currentCue_ < cueCount_ - 1 && pausePosition_ > cueAt(currentCue_)) {
+            highlightWord(currentCue_);
+            ++currentCue_;
+            if (onWord) onWord(*this);
+        }
     }
 }
 

@@ -125,7 +125,8 @@ public:
     void startReading();
     /// Stops the sound and the frame handler, fades the lit word out; not reading.
     void stopReading();
-    /// Paused; while reading remembers the playback position and stops the sound.
+    /// Paused; while reading remembers the position being heard, lights the words heard up to
+    /// it and stops the sound.
     void pauseReading();
     /// Not paused; while reading plays on from the remembered position (cue 0 when none).
     void resumeReading();

@@ -29,6 +29,17 @@ public:
     /// next init() tries to open again (so a test may change SDL_AUDIODRIVER in between).
     static void shutdown();
 
+    /// Frames of sound the device holds beyond the buffer just mixed. SDL 2 reports no output
+    /// latency, so this is what its drivers are known to keep: one more buffer, except for the
+    /// disk and dummy drivers, which take each buffer whole as it is mixed. 0 while closed.
+    static int queuedFrames();
+
+    /// Diagnostics and tests: called on the audio thread right after each buffer is mixed and
+    /// handed to the device, with the buffer's number (1 for the first buffer since init) and
+    /// the steady-clock time in nanoseconds. Set it before init(); it must not block.
+    using BufferObserver = void (*)(uint64_t buffer, int64_t steadyNs, void* user);
+    static void setBufferObserver(BufferObserver observer, void* user);
+
     /// One play on a mixer channel. The audio thread reaches it only through its atomics.
     struct Play {
         uint64_t id = 0;
@@ -36,7 +47,19 @@ public:
         std::atomic<uint64_t> bytes{0};        // taken from the chunk by the mixer so far
         std::atomic<int32_t> gain{kUnityGain};  // applied from the next mixing buffer on
         std::shared_ptr<Mix_Chunk> chunk;       // kept until the mixer is done with it
+
+        // Where the play stood in the last two device buffers it was mixed into, published by
+        // the audio thread under `seq` (odd while it writes): buffer numbers and the bytes the
+        // play had taken before each of them.
+        std::atomic<uint32_t> seq{0};
+        std::atomic<uint64_t> lastBuffer{0}, bytesBeforeLast{0};
+        std::atomic<uint64_t> prevBuffer{0}, bytesBeforePrev{0};
     };
+
+    /// Bytes of `play` being heard now: what the mixer has taken, less what the device still
+    /// holds of it, plus the time since the buffer was handed over at the output rate. Never
+    /// more than the mixer has taken, never less than 0. Any thread.
+    static uint64_t heardBytes(const Play& play);
 
     /// Starts `chunk` with `sdlLoops` extra plays (-1: for ever) at `gain`, on a free mixer
     /// channel (adding channels when all are taken). When the mixer is done with it, the play's
@@ -51,6 +74,7 @@ private:
     // Mixer callbacks (audio thread, or the caller's thread inside a halt or close).
     static void mixEffect(int channel, void* stream, int len, void* udata);
     static void mixEffectDone(int channel, void* udata);
+    static void postMix(void* udata, uint8_t* stream, int len);
     // Frame thread: the mixer is done with `play`.
     static void ended(const Play& play);
 };

@@ -61,14 +61,21 @@ double SoundChannel::msAt(uint64_t frameInPlay) const {
     return static_cast<double>(startFrame_ + frameInPlay) * 1000.0 / frequency_;
 }
 
+double SoundChannel::msAfter(uint64_t played) const {
+    const uint64_t repeats = static_cast<uint64_t>(loops_) + 1;
+    if (!forever_ && played >= playFrames_ * repeats) return msAt(playFrames_);
+    return msAt(played % playFrames_);
+}
+
+double SoundChannel::mixedPositionMs() const {
+    if (state_ != State::Playing || !play_) return positionMs();
+    return msAfter(play_->bytes.load(std::memory_order_relaxed) / AudioDevice::kBytesPerFrame);
+}
+
 double SoundChannel::positionMs() const {
     if (state_ != State::Playing) return endedAtMs_;
     const uint64_t repeats = static_cast<uint64_t>(loops_) + 1;
-    if (play_) {
-        const uint64_t played = play_->bytes.load(std::memory_order_relaxed) / AudioDevice::kBytesPerFrame;
-        if (!forever_ && played >= playFrames_ * repeats) return msAt(playFrames_);
-        return msAt(played % playFrames_);
-    }
+    if (play_) return msAfter(AudioDevice::heardBytes(*play_) / AudioDevice::kBytesPerFrame);
     const double playMs = static_cast<double>(playFrames_) * 1000.0 / frequency_;
     const double elapsed = std::max(0.0, Clock::nowMs() - silentStartMs_);
     if (!forever_ && elapsed >= playMs * static_cast<double>(repeats)) return msAt(playFrames_);
@@ -77,8 +84,8 @@ double SoundChannel::positionMs() const {
 
 void SoundChannel::stop() {
     if (state_ != State::Playing) return;
-    // Halted first: the mixer may take another buffer until then, and the position kept is
-    // where the sound really stopped.
+    // Halted first, so the mixer takes nothing more; the position kept is what was heard when
+    // it stopped, so a play resumed from it leaves nothing out.
     if (play_) AudioDevice::halt(*play_);
     endedAtMs_ = positionMs();
     state_ = State::Stopped;

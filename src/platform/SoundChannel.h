@@ -1,7 +1,9 @@
 // One play of a Sound: its position, volume, stop and completion.
 //
-// With sound on, the position comes from a byte counter kept by the mixer, so it is at most one
-// mixing buffer (about 23 ms) ahead of what is heard. With sound off (no audio device) a channel
+// With sound on, the position is that of the sample being heard now: what the mixer has taken
+// from the sound, less what the device still holds, plus the time since the device was last
+// handed a buffer (AudioDevice::heardBytes). The mixer's own count, up to two buffers (about
+// 46 ms) ahead of that, is mixedPositionMs(). With sound off (no audio device) a channel
 // is silent: its position runs on app time (Clock) from the start position, repeating like a real
 // play, and its completion is called at the first FrameQueue drain after app time has passed the
 // end of the last repeat. Everything else behaves the same in both modes.
@@ -21,9 +23,13 @@ namespace pb {
 
 class SoundChannel : public std::enable_shared_from_this<SoundChannel> {
 public:
-    /// Milliseconds into the sound: the start position plus what has played of the current
-    /// repeat. After the natural end, the sound's length; after stop(), where it stopped.
+    /// Milliseconds into the sound of the sample being heard now: the start position plus what
+    /// has been heard of the current repeat. After the natural end, the sound's length; after
+    /// stop(), where it was heard when it stopped. Cue points and pauses go by this position.
     double positionMs() const;
+    /// Milliseconds into the sound that the mixer has taken so far (ahead of what is heard);
+    /// after the end or stop() the same as positionMs().
+    double mixedPositionMs() const;
     /// Ends the play at once; no completion is called. Does nothing once ended.
     void stop();
     /// Volume 0 to 2 (clamped; NaN counts as 0), heard from the next mixing buffer on.
@@ -59,6 +65,8 @@ private:
     static void postSilentTick();
 
     double msAt(uint64_t frameInPlay) const;
+    // The position after `played` frames of the play (repeats included).
+    double msAfter(uint64_t played) const;
     void finish();
 
     uint64_t id_ = 0;

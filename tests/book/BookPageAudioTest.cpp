@@ -1,28 +1,35 @@
-// The narration of a sample page against what was actually played, recorded through SDL's disk
-// audio driver (about 20 times real time): words light on the first frame after their cue point
-// and never before, each word is heard at its cue point, a pause holds the place, and the voice
-// option changes the playing narration at once.
+// The narration of the three sample pages timed against the output itself: SDL's disk audio
+// driver records what was played, every buffer is timed as the device takes it, each play of the
+// narration is found in the recording, and every lit word is checked against the moment its cue
+// point was heard: never before, at most one frame (1/30 s) after. Pauses, resumes and changes of
+// the voice option during the narration must keep it so.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "asData/clsOptions.h"
 #include "book/BookPageFixture.h"
 #include "book/BookPageStoryPage.h"
 #include "core/App.h"
+#include "support/OutputTimes.h"
 
 namespace {
 
 constexpr double kRate = pb::AudioDevice::kFrequency / 1000.0;  // frames per millisecond
 constexpr int kBuffer = pb::AudioDevice::kBufferFrames;
+constexpr double kFrameMs = 1000.0 / 30;
 
 class BookPageAudioTest : public BookPageFixture {
 protected:
@@ -31,24 +38,23 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         file_ = dir_ + "/out.raw";
-        // The output file is named before anything can open the device.
+        // The output file is named before anything can open the device. About 3 times real
+        // time: fast, and still slow enough that a busy machine rarely holds this thread for a
+        // noticeable part of a buffer.
         audioEnv_.push_back(std::make_unique<ScopedEnv>("SDL_DISKAUDIOFILE", file_));
         audioEnv_.push_back(std::make_unique<ScopedEnv>("SDL_AUDIODRIVER", "disk"));
-        audioEnv_.push_back(std::make_unique<ScopedEnv>("SDL_DISKAUDIODELAY", "1"));
+        audioEnv_.push_back(std::make_unique<ScopedEnv>("SDL_DISKAUDIODELAY", "8"));
+        times_ = std::make_unique<OutputTimes>();
         BookPageFixture::SetUp();
     }
     void TearDown() override {
         BookPageFixture::TearDown();
+        times_.reset();
         while (!audioEnv_.empty()) audioEnv_.pop_back();
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
     bool diskAudio() const override { return true; }
 
-    // Frames the disk driver has written so far.
-    int64_t written() const {
-        std::error_code ec;
-        return int64_t(std::filesystem::file_size(file_, ec) / pb::AudioDevice::kBytesPerFrame);
-    }
     // Closes the device and returns the left channel of everything it wrote.
     std::vector<int16_t> recorded() {
         pb::AudioDevice::shutdown();
@@ -58,146 +64,225 @@ protected:
         for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], bytes.data() + i * 4, 2);
         return left;
     }
-    // One app frame, with a little real time for the mixer (about 23 ms of sound).
-    void frame() {
-        host->step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The narration as the mixer decodes it (the device is open), left channel.
+    static std::vector<int16_t> decodedNarration() {
+        const char* root = std::getenv("PB_SOURCE_DIR");
+        const std::string path = std::string(root ? root : ".") + "/_data/languages/en/narration.mp3";
+        std::vector<int16_t> left;
+        if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
+            left.resize(chunk->alen / 4);
+            for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], chunk->abuf + i * 4, 2);
+            Mix_FreeChunk(chunk);
+        }
+        return left;
     }
 
     std::string dir_, file_;
     std::vector<std::unique_ptr<ScopedEnv>> audioEnv_;
+    std::unique_ptr<OutputTimes> times_;
 };
 
-// Samples of one play: the frames written and the play's position, taken together.
-struct Sample {
-    int64_t written;
-    double positionMs;
+// One play of the narration (a start or a resume of a box).
+struct Play {
+    const pb::SoundChannel* channel = nullptr;
+    uint64_t buffersBefore = 0;  // buffers handed over before it could have been mixed
+    double volume = 1;           // at its start
+    double expectedStartMs = -1;  // the box's first cue point, for a start
+    int64_t endNs = 0;            // steady time it was stopped or ended (0: still playing)
+    // Found in the recording: its first output frame and the source frame played there.
+    int64_t outputFrame = -1, sourceFrame = -1;
+};
+struct Lighting {
+    size_t play;
+    double cueMs;
+    int64_t ns;
 };
 
-// Where position 0 of a play lies in the recording. A position counts a buffer once it is mixed,
-// which may be before the driver has written it, never after; with the file size read before the
-// position, the latest origin is the exact one.
-double originOf(const std::vector<Sample>& samples) {
-    double origin = -1e18;
-    for (const auto& s : samples) origin = std::max(origin, double(s.written) - s.positionMs * kRate);
-    return origin;
+// Where `play` lies in the recording: the buffer-aligned output frame and the source frame whose
+// samples match from there on (at the play's volume).
+bool locate(Play& play, const std::vector<int16_t>& out, const std::vector<int16_t>& source, double approxStartMs) {
+    const int64_t approx = int64_t(approxStartMs * kRate);
+    auto want = [&](int64_t s) { return std::clamp(source[size_t(s)] * play.volume, -32768.0, 32767.0); };
+    for (uint64_t b = play.buffersBefore > 1 ? play.buffersBefore - 1 : 0; b <= play.buffersBefore + 4; ++b) {
+        const int64_t o = int64_t(b) * kBuffer;
+        // The first loud output sample of the candidate start, tried first.
+        int64_t first = 0;
+        while (o + first < int64_t(out.size()) && first < 8192 && std::abs(out[size_t(o + first)]) <= 500) ++first;
+        if (first == 8192 || o + first >= int64_t(out.size())) continue;
+        for (int64_t s = std::max<int64_t>(0, approx - 3000); s < approx + 3000; ++s) {
+            if (s + first >= int64_t(source.size()) || std::abs(out[size_t(o + first)] - want(s + first)) > 1.5) continue;
+            int loud = 0;
+            bool same = true;
+            for (int64_t i = 0; i < 8192 && same; ++i) {
+                if (o + i >= int64_t(out.size()) || s + i >= int64_t(source.size())) {
+                    same = false;
+                    break;
+                }
+                const double w = want(s + i);
+                same = std::abs(out[size_t(o + i)] - w) <= 1.5;
+                loud += std::abs(w) > 500;
+            }
+            if (same && loud > 200) {
+                play.outputFrame = o;
+                play.sourceFrame = s;
+                return true;
+            }
+        }
+    }
+    return false;
 }
+
+// Actions during a page's narration, each at the frame its box first lights word `atWord`.
+struct Action {
+    int box;
+    int atWord;
+    enum Kind { PauseFor, Voice } kind;
+    double value;  // frames held paused, or the voice option
+};
+struct PageCase {
+    int page;
+    std::vector<Action> actions;
+};
 
 }  // namespace
 
-TEST_F(BookPageAudioTest, WordsLightAtTheCuePointsOfWhatIsHeard) {
+TEST_F(BookPageAudioTest, EveryWordLightsWhenItsCuePointIsHeard) {
     ASSERT_TRUE(pb::AudioDevice::isOpen()) << "the disk driver did not open";
-    SamplePage sample = kSamplePages[0];
-    sample.music = "";  // only the narration in the recording
-    auto page = ZND_BookPage::create<StoryPage>(sample);
-    show(page);
-    const auto cues = cuesOf("Page01", 0);
-    ReaderBox& box = *page->readers[0];
-
-    // Positions the box cannot have seen yet (before its frame handler) and has seen (after it).
-    double before = -1, after = -1;
-    int cueAfter = -1;
-    std::vector<std::string> faults;
-    std::vector<Sample> firstPlay, secondPlay;
-    std::vector<Sample>* play = &firstPlay;
-    main->addEnterFrame(&before, [&](pb::Event&) { before = box.channel() ? box.channel()->positionMs() : -1; });
-    auto sampleAfter = [&](pb::Event&) {
-        if (!box.channel() || before < 0) return;
-        // The file size first: the mixer may count and write another buffer between the two
-        // reads, and only in this order can that make the sample early instead of late.
-        const int64_t writtenNow = written();
-        after = box.channel()->positionMs();
-        cueAfter = box.currentWord();
-        play->push_back({writtenNow, after});
-        // Every word lit so far has had its cue point passed ...
-        if (cueAfter > 0 && !(after > cues[size_t(cueAfter - 1)]))
-            faults.push_back("cue " + std::to_string(cueAfter - 1) + " taken at " + std::to_string(after));
-        // ... and the next cue point had not been passed when the box looked, or it would have lit it.
-        if (cueAfter < int(cues.size()) && before > cues[size_t(cueAfter)])
-            faults.push_back("cue " + std::to_string(cueAfter) + " missed at " + std::to_string(before));
+    const auto source = decodedNarration();
+    ASSERT_FALSE(source.empty());
+    const PageCase cases[] = {
+        {0, {{0, 4, Action::PauseFor, 20}, {0, 8, Action::Voice, 0.5}, {0, 11, Action::PauseFor, 1},
+             {0, 15, Action::Voice, 2}, {0, 19, Action::Voice, 1}}},
+        {1, {{0, 3, Action::Voice, 0}, {0, 6, Action::Voice, 1}, {0, 9, Action::PauseFor, 40},
+             {1, 2, Action::PauseFor, 3}, {1, 5, Action::PauseFor, 3}}},
+        {2, {{0, 1, Action::PauseFor, 10}, {0, 10, Action::Voice, 1.5}, {0, 12, Action::PauseFor, 2}}},
     };
 
-    page->Start();
-    for (int i = 0; i < 60 && !box.channel(); ++i) frame();
-    ASSERT_TRUE(box.channel());
-    main->addEnterFrame(&after, sampleAfter);
-    auto runUntil = [&](auto done, int limit = 2000) {
-        for (int i = 0; i < limit && !done(); ++i) frame();
-        return done();
-    };
-
-    // Pause in the middle of the paragraph, resume: the narration goes on from there.
-    ASSERT_TRUE(runUntil([&] { return box.currentWord() >= 8; }));
-    const double heldAt = box.channel()->positionMs();
-    const int heldWord = box.currentWord();
-    page->Pause();
-    EXPECT_FALSE(box.channel());
-    for (int i = 0; i < 20; ++i) frame();
-    EXPECT_EQ(box.currentWord(), heldWord);
-    page->Resume();
-    ASSERT_TRUE(box.channel());
-    const double resumedAt = box.channel()->positionMs();
-    EXPECT_GE(resumedAt, heldAt - 1);
-    EXPECT_LE(resumedAt, heldAt + 1000.0 * kBuffer / pb::AudioDevice::kFrequency);
-    play = &secondPlay;
-    main->removeEnterFrame(&after);
-    main->addEnterFrame(&after, sampleAfter);  // after the box again
-
-    // The voice option reaches the playing narration at once: silent, then back.
-    ASSERT_TRUE(runUntil([&] { return box.currentWord() >= 12; }));
-    clsOptions::voiceVolume = 0;
-    main->Options_Changed();
-    EXPECT_DOUBLE_EQ(box.channel()->volume(), 0);
-    const int64_t mutedFrom = written();
-    const int mutedWord = box.currentWord();
-    ASSERT_TRUE(runUntil([&] { return box.currentWord() >= mutedWord + 2; }));
-    clsOptions::voiceVolume = 1;
-    main->Options_Changed();
-    const int64_t mutedTo = written();
-    const int loudAgain = box.currentWord();
-
-    ASSERT_TRUE(runUntil([&] { return !box.channel(); }));
-    EXPECT_EQ(box.currentWord(), int(cues.size())) << "the box completed past its last cue";
-    main->removeEnterFrame(&before);
-    main->removeEnterFrame(&after);
-    for (const auto& f : faults) ADD_FAILURE() << f;
-
-    const auto pcm = recorded();
-    ASSERT_FALSE(pcm.empty());
-    // Muted: nothing heard from two buffers after the change until it is undone.
-    int16_t mutedPeak = 0;
-    for (int64_t i = mutedFrom + 2 * kBuffer; i < mutedTo && i < int64_t(pcm.size()); ++i)
-        mutedPeak = std::max<int16_t>(mutedPeak, int16_t(std::abs(pcm[size_t(i)])));
-    EXPECT_LT(mutedPeak, 8) << "narration heard while the voice option was 0";
-    EXPECT_GT(mutedTo - mutedFrom, 10 * kBuffer);
-
-    // Each word is heard where its cue point says: its first clearly audible sample lies within a
-    // few milliseconds of the cue (the MP3's start-up delay, about 70 ms, would put it far later).
-    const double firstOrigin = originOf(firstPlay), secondOrigin = originOf(secondPlay);
-    const int16_t loud = 300;
-    int checked = 0;
-    for (size_t k = 0; k + 1 < cues.size(); ++k) {
-        double origin;
-        if (cues[k] + 40 < heldAt && cues[k] >= cues[0]) {
-            origin = firstOrigin;
-        } else if (cues[k] > resumedAt + 40 && (int(k) < mutedWord - 1 || int(k) >= loudAgain + 1)) {
-            origin = secondOrigin;
-        } else {
-            continue;  // held, or muted, around this word
+    std::vector<Play> plays;
+    std::vector<Lighting> lit;
+    size_t words = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> muted;  // buffer spans while the voice option was 0
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kSamplePages[c.page].name);
+        clsOptions::voiceVolume = 1;
+        SamplePage sample = kSamplePages[c.page];
+        sample.music = "";  // only the narration in the recording
+        auto page = ZND_BookPage::create<StoryPage>(sample);
+        show(page);
+        ASSERT_EQ(int(page->readers.size()), sample.boxes);
+        std::map<const ReaderBox*, int> boxIndex;
+        for (size_t i = 0; i < page->readers.size(); ++i) {
+            ReaderBox* box = page->readers[i].get();
+            boxIndex[box] = int(i);
+            words += box->cues.size() - 1;
+            box->onWord = [&, box](ReaderBox&) {
+                const int passed = box->currentWord() - 1;
+                if (passed < 0 || passed + 1 >= int(box->cues.size())) return;  // the end cue lights nothing
+                lit.push_back({plays.size() - 1, double(box->cues[size_t(passed)]), OutputTimes::now()});
+            };
         }
-        const double expected = origin + cues[k] * kRate;
-        int64_t onset = -1;
-        for (int64_t i = int64_t(expected - 100 * kRate); i < int64_t(expected + 200 * kRate); ++i) {
-            if (i >= 0 && i < int64_t(pcm.size()) && std::abs(pcm[size_t(i)]) > loud) {
-                onset = i;
-                break;
+        // A play begins when a box's channel changes; the buffers handed over before the step
+        // that began it bound where it can lie in the recording.
+        const pb::SoundChannel* current = nullptr;
+        auto follow = [&](uint64_t before, double expectedStart) {
+            const pb::SoundChannel* ch = page->reader ? page->reader->channel().get() : nullptr;
+            if (ch == current) return;
+            if (!plays.empty() && !plays.back().endNs) plays.back().endNs = OutputTimes::now();
+            current = ch;
+            if (ch) plays.push_back({ch, before, ch->volume(), expectedStart});
+        };
+        auto frame = [&] {
+            const uint64_t before = times_->buffers();
+            host->step();
+            // Plays that begin within a step are starts of a box (resumes come from Resume).
+            follow(before, page->reader && !page->reader->cues.empty() ? page->reader->cues[0] : -1);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        };
+
+        page->Start();
+        size_t next = 0;
+        for (int i = 0; i < 20000 && page->step != BookPage::STEP_DONE; ++i) {
+            frame();
+            while (next < c.actions.size() && page->reader && boxIndex[page->reader.get()] == c.actions[next].box &&
+                   page->reader->currentWord() > c.actions[next].atWord) {
+                const Action& a = c.actions[next++];
+                if (a.kind == Action::Voice) {
+                    if (a.value == 0) muted.push_back({times_->buffers(), 0});
+                    if (a.value != 0 && !muted.empty() && muted.back().second == 0) muted.back().second = times_->buffers();
+                    clsOptions::voiceVolume = a.value;
+                    main->Options_Changed();
+                    EXPECT_DOUBLE_EQ(page->reader->channel()->volume(), a.value);
+                } else {
+                    page->Pause();
+                    follow(times_->buffers(), -1);
+                    for (int k = 0; k < int(a.value); ++k) frame();
+                    const uint64_t before = times_->buffers();
+                    page->Resume();
+                    follow(before, -1);
+                }
             }
         }
-        ASSERT_GE(onset, 0) << "word " << k << " not heard near its cue point";
-        const double lateMs = (onset - expected) / kRate;
-        EXPECT_GE(lateMs, -15) << "word " << k << " heard before its cue point";
-        EXPECT_LE(lateMs, 25) << "word " << k << " heard after its cue point";
-        ++checked;
+        ASSERT_EQ(page->step, BookPage::STEP_DONE) << "the narration did not finish";
+        EXPECT_EQ(next, c.actions.size()) << "not every action was reached";
+        follow(times_->buffers(), -1);
+        shownPage->Destroy();
+        main->PageObjects->removeChild(shownPage.get());
+        shownPage.reset();
     }
-    EXPECT_GE(checked, 12);
+
+    // Each play found in the recording, where it was asked to start; a resumed play starts no
+    // later than what had been heard of the one before it, so nothing is skipped.
+    const auto out = recorded();
+    ASSERT_FALSE(out.empty());
+    for (size_t p = 0; p < plays.size(); ++p) {
+        Play& play = plays[p];
+        double approx = play.expectedStartMs;
+        if (approx < 0) {
+            ASSERT_GT(p, 0u);
+            const Play& before = plays[p - 1];
+            approx = (before.sourceFrame + (times_->frameAt(before.endNs) - before.outputFrame)) / kRate;
+        }
+        ASSERT_TRUE(locate(play, out, source, approx)) << "play " << p << " not found in the recording";
+        if (play.expectedStartMs >= 0) {
+            EXPECT_EQ(play.sourceFrame, int64_t(std::floor(play.expectedStartMs * kRate))) << "play " << p;
+        } else {
+            const Play& before = plays[p - 1];
+            const double heardAtPause = before.sourceFrame + (times_->frameAt(before.endNs) - before.outputFrame);
+            EXPECT_LE(play.sourceFrame, heardAtPause + 1) << "play " << p << " skipped what was not heard";
+            EXPECT_GE(play.sourceFrame, heardAtPause - 2 * kBuffer) << "play " << p << " went back too far";
+        }
+    }
+
+    // Every lighting against the moment its cue point was heard.
+    ASSERT_EQ(lit.size(), words) << "every word lights once";
+    std::vector<double> lateMs;
+    int early = 0, tooLate = 0;
+    for (const auto& l : lit) {
+        const Play& play = plays[l.play];
+        const double cueFrame = play.outputFrame + (l.cueMs * kRate - play.sourceFrame);
+        const double heardFrame = times_->frameAt(l.ns);
+        ASSERT_GE(heardFrame, 0);
+        const double late = (heardFrame - cueFrame) / kRate;
+        lateMs.push_back(late);
+        if (late < 0) {
+            ++early;
+            ADD_FAILURE() << "cue " << l.cueMs << " lit " << -late << " ms before it was heard";
+        } else if (late > kFrameMs) {
+            ++tooLate;
+            ADD_FAILURE() << "cue " << l.cueMs << " lit " << late << " ms after it was heard";
+        }
+    }
+    std::sort(lateMs.begin(), lateMs.end());
+    auto at = [&](double q) { return lateMs[size_t(q * double(lateMs.size() - 1))]; };
+    std::printf("%zu lightings in %zu plays: %d early, %d more than a frame late; "
+                "ms after heard: min %.1f, median %.1f, 90%% %.1f, max %.1f\n",
+                lit.size(), plays.size(), early, tooLate, lateMs.front(), at(0.5), at(0.9), lateMs.back());
+
+    // The voice option at 0 silences the playing narration from the next buffer until undone.
+    ASSERT_EQ(muted.size(), 1u);
+    ASSERT_GT(muted[0].second, muted[0].first + 10);
+    int peak = 0;
+    for (uint64_t f = (muted[0].first + 1) * kBuffer; f < muted[0].second * kBuffer && f < out.size(); ++f)
+        peak = std::max(peak, std::abs(int(out[size_t(f)])));
+    EXPECT_LT(peak, 8) << "narration heard while the voice option was 0";
 }

@@ -25,6 +25,7 @@
 #include "platform/Log.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
+#include "support/OutputTimes.h"
 #include "support/ScopedEnv.h"
 #include "support/Wav.h"
 
@@ -409,6 +410,61 @@ TEST_F(DiskAudio, ManyPlaysAtOnceEachGetAChannelAndComplete) {
     int64_t total = 0;
     for (int16_t s : out) total += s;
     EXPECT_EQ(total, int64_t{100} * 2 * (kRate / 10) * kPlays);
+}
+
+// The position reported while a sound plays against the frame the device was outputting at that
+// moment (each buffer timed as the device took it): never ahead of it, at most a buffer behind.
+TEST_F(DiskAudio, HeardPositionFollowsTheOutputAndNeverLeadsIt) {
+    // About 3 times real time, so this thread samples many times within each buffer.
+    ScopedEnv pace("SDL_DISKAUDIODELAY", "8");
+    OutputTimes times;
+    auto sound = Sound::fromBytes(wav(selfIndexing(kRate)));
+    ASSERT_TRUE(sound);
+    open();
+    EXPECT_EQ(AudioDevice::queuedFrames(), 0) << "the disk driver writes each buffer as it is mixed";
+    struct Sample {
+        int64_t before, after;  // steady time around the reading
+        double heard, mixed;
+    };
+    std::vector<Sample> samples;
+    auto ch = sound->play(250);
+    ASSERT_TRUE(ch);
+    ASSERT_TRUE(runUntil([&] {
+        Sample s;
+        s.before = OutputTimes::now();
+        s.heard = ch->positionMs();
+        s.mixed = ch->mixedPositionMs();
+        s.after = OutputTimes::now();
+        samples.push_back(s);
+        return !ch->playing();
+    }));
+    const auto out = recorded();
+    // The source frame heard at a moment, -1 where the output is not the play.
+    auto sourceAt = [&](int64_t ns) -> double {
+        const double x = times.frameAt(ns);
+        const size_t f = size_t(x) * 2;
+        if (x < 0 || f + 1 >= out.size() || out[f + 1] <= 0) return -1;
+        return double(((out[f + 1] - 1) << 15) | (out[f] & 0x7FFF));
+    };
+    int during = 0, beforeFirst = 0;
+    const double bufferMs = 1000.0 * AudioDevice::kBufferFrames / kRate;
+    for (const auto& s : samples) {
+        EXPECT_GE(s.mixed, s.heard);
+        EXPECT_LE(s.mixed - s.heard, 2 * bufferMs + 0.1);
+        const double late = sourceAt(s.after), early = sourceAt(s.before);
+        if (late >= 0) {
+            EXPECT_LE(s.heard * kRate / 1000, late + 1) << "ahead of the output";
+            if (early >= 0) {
+                EXPECT_GE(s.heard * kRate / 1000, early - AudioDevice::kBufferFrames - 1);
+            }
+            ++during;
+        } else if (times.frameAt(s.after) >= 0 && early < 0 && s.heard < 260) {
+            EXPECT_DOUBLE_EQ(s.heard, 250) << "heard before the play reached the output";
+            ++beforeFirst;
+        }
+    }
+    EXPECT_GT(during, 100) << "too few readings while the play was heard";
+    EXPECT_DOUBLE_EQ(ch->positionMs(), 1000.0);
 }
 
 std::string fixture(const std::string& name) {
