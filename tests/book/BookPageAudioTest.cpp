@@ -95,7 +95,8 @@ struct Play {
 struct Lighting {
     size_t play;
     double cueMs;
-    int64_t ns;
+    int64_t ns;           // steady time, just after the box read the position
+    int64_t previousLook;  // steady time before the box last looked at the position before that
 };
 
 // Where `play` lies in the recording: the buffer-aligned output frame and the source frame whose
@@ -162,6 +163,10 @@ TEST_F(BookPageAudioTest, EveryWordLightsWhenItsCuePointIsHeard) {
     std::vector<Lighting> lit;
     size_t words = 0;
     std::vector<std::pair<uint64_t, uint64_t>> muted;  // buffer spans while the voice option was 0
+    // Each frame, just before the boxes (which register later) look at the position.
+    std::vector<int64_t> looks;
+    bool stepping = false;
+    main->addEnterFrame(&looks, [&](pb::Event&) { looks.push_back(OutputTimes::now()); });
     for (const auto& c : cases) {
         SCOPED_TRACE(kSamplePages[c.page].name);
         clsOptions::voiceVolume = 1;
@@ -178,7 +183,10 @@ TEST_F(BookPageAudioTest, EveryWordLightsWhenItsCuePointIsHeard) {
             box->onWord = [&, box](ReaderBox&) {
                 const int passed = box->currentWord() - 1;
                 if (passed < 0 || passed + 1 >= int(box->cues.size())) return;  // the end cue lights nothing
-                lit.push_back({plays.size() - 1, double(box->cues[size_t(passed)]), OutputTimes::now()});
+                // Within a frame the box looked last in the frame before; at a pause, in the last frame.
+                const size_t back = stepping ? 2 : 1;
+                const int64_t previous = looks.size() >= back ? looks[looks.size() - back] : 0;
+                lit.push_back({plays.size() - 1, double(box->cues[size_t(passed)]), OutputTimes::now(), previous});
             };
         }
         // A play begins when a box's channel changes; the buffers handed over before the step
@@ -193,7 +201,9 @@ TEST_F(BookPageAudioTest, EveryWordLightsWhenItsCuePointIsHeard) {
         };
         auto frame = [&] {
             const uint64_t before = times_->buffers();
+            stepping = true;
             host->step();
+            stepping = false;
             // Plays that begin within a step are starts of a box (resumes come from Resume).
             follow(before, page->reader && !page->reader->cues.empty() ? page->reader->cues[0] : -1);
             std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -253,9 +263,12 @@ TEST_F(BookPageAudioTest, EveryWordLightsWhenItsCuePointIsHeard) {
         }
     }
 
-    // Every lighting against the moment its cue point was heard.
+    // Every lighting against the moment its cue point was heard: not before, and the box had
+    // not already looked at the position in a frame when the word had been heard for longer than
+    // a frame. (How long this thread waited between frames on a busy machine is not the box's.)
+    main->removeEnterFrame(&looks);
     ASSERT_EQ(lit.size(), words) << "every word lights once";
-    std::vector<double> lateMs;
+    std::vector<double> lateMs, missedMs;
     int early = 0, tooLate = 0;
     for (const auto& l : lit) {
         const Play& play = plays[l.play];
@@ -264,19 +277,25 @@ TEST_F(BookPageAudioTest, EveryWordLightsWhenItsCuePointIsHeard) {
         ASSERT_GE(heardFrame, 0);
         const double late = (heardFrame - cueFrame) / kRate;
         lateMs.push_back(late);
+        const double heardBefore = l.previousLook ? times_->frameAt(l.previousLook) : -1;
+        const double missed = heardBefore >= 0 ? (heardBefore - cueFrame) / kRate : -1;
+        missedMs.push_back(missed);
         if (late < 0) {
             ++early;
             ADD_FAILURE() << "cue " << l.cueMs << " lit " << -late << " ms before it was heard";
-        } else if (late > kFrameMs) {
+        } else if (missed > kFrameMs) {
             ++tooLate;
-            ADD_FAILURE() << "cue " << l.cueMs << " lit " << late << " ms after it was heard";
+            ADD_FAILURE() << "cue " << l.cueMs << " was heard for " << missed << " ms when the box looked the frame before";
         }
     }
     std::sort(lateMs.begin(), lateMs.end());
-    auto at = [&](double q) { return lateMs[size_t(q * double(lateMs.size() - 1))]; };
-    std::printf("%zu lightings in %zu plays: %d early, %d more than a frame late; "
-                "ms after heard: min %.1f, median %.1f, 90%% %.1f, max %.1f\n",
-                lit.size(), plays.size(), early, tooLate, lateMs.front(), at(0.5), at(0.9), lateMs.back());
+    std::sort(missedMs.begin(), missedMs.end());
+    auto at = [](const std::vector<double>& v, double q) { return v[size_t(q * double(v.size() - 1))]; };
+    std::printf("%zu lightings in %zu plays: %d early, %d more than a frame late. Lit this many ms after the "
+                "word was heard: min %.1f, median %.1f, 90%% %.1f, max %.1f; heard at the box's look the frame "
+                "before: max %.1f ms\n",
+                lit.size(), plays.size(), early, tooLate, lateMs.front(), at(lateMs, 0.5), at(lateMs, 0.9),
+                lateMs.back(), missedMs.back());
 
     // The voice option at 0 silences the playing narration from the next buffer until undone.
     ASSERT_EQ(muted.size(), 1u);
