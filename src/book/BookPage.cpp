@@ -98,6 +98,7 @@ void BookPage::Start() {
     running_ = true;
     paused_ = false;
     for (const auto& box : readers) {
+        if (box->isPaused()) box->Resume();  // a pause left from before the Reset
         box->Start();
         box->hideHighlight();
     }
@@ -136,7 +137,11 @@ void BookPage::Resume() {
     if (reader) reader->Resume();
     if (!running_) return;
     switch (step) {
-        case STEP_WAIT_START: scheduleStartReading(WAIT_START_PAGE); break;
+        case STEP_WAIT_START:
+            // The first box still due from Start begins it: one pending start at most.
+            if (pb::DelayedCalls::pending(pb::CallKey(this, "StartNextReader")) == 0)
+                scheduleStartReading(WAIT_START_PAGE);
+            break;
         case STEP_READING:
             // The box due while the page was paused was chosen but never begun: begin it now,
             // after the same short wait as at the start, instead of leaving the sequence stuck.
@@ -176,7 +181,11 @@ void BookPage::Destroy() {
 void BookPage::StartNextReader() {
     ++currentReader;
     if (currentReader < int(readers.size())) {
+        // The page's pause goes with the current box: the box left behind is not paused any
+        // more, the next one is while the page is.
+        if (reader && reader->isPaused()) reader->Resume();
         reader = readers[size_t(currentReader)];
+        if (paused_ && !reader->isPaused()) reader->Pause();
         readerStarted_ = false;
         startReading();
     } else {
@@ -220,6 +229,7 @@ void BookPage::fadeCurrentWord() {
 void BookPage::cancelStartReading() { pb::DelayedCalls::cancel(pb::CallKey(this, "startReading")); }
 
 void BookPage::scheduleStartReading(double seconds) {
+    cancelStartReading();
     pb::DelayedCalls::callGuarded(seconds, weak_from_this(), [this] { startReading(); },
                                   pb::CallKey(this, "startReading"));
 }

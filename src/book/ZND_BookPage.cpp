@@ -2,7 +2,6 @@
 // shell's pause and spoken word taps.
 #include "book/ZND_BookPage.h"
 
-#include <cctype>
 
 #include "anim/Placeholder.h"
 #include "anim/SpriteSheetLoader.h"
@@ -342,8 +341,7 @@ void ZND_BookPage::removeOptionsHook() {
 // --- Word taps -------------------------------------------------------------------------------------
 
 std::string ZND_BookPage::wordKey(const std::string& shownWord) {
-    std::string key = Utils::filterString(shownWord);
-    for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+    std::string key = Utils::upperCase(Utils::filterString(shownWord));
     const auto& table = GlobalData::substitutions;
     if (auto it = table.find(shownWord); it != table.end()) key = it->second;
     if (auto it = table.find(key); it != table.end()) key = it->second;
@@ -358,6 +356,7 @@ void ZND_BookPage::tapWord(ReaderBox& box, int index) {
         const double volume = App::voiceVolume ? App::voiceVolume->volume() : 1.0;
         const pb::AssetLocation where = pb::AssetLocation::parse(path);
         auto queue = std::make_shared<pb::LoaderQueue>();
+        queue->quietFailures = true;  // the one line below names the missing file
         queue->add("word", where, pb::LoaderQueue::Kind::Sound);
         wordLoads_.push_back(queue);
         auto slot = std::prev(wordLoads_.end());

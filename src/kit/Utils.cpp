@@ -2,6 +2,7 @@
 #include "kit/Utils.h"
 
 #include <cairo.h>
+#include <glib.h>
 
 #include <cmath>
 #include <list>
@@ -93,6 +94,22 @@ std::string Utils::filterString(const std::string& text) {
     }
     return out;
 }
+
+namespace {
+template <class Map>
+std::string mapCase(const std::string& text, Map map) {
+    gchar* valid = g_utf8_make_valid(text.data(), gssize(text.size()));
+    gchar* mapped = map(valid, -1);
+    std::string out = mapped ? mapped : "";
+    g_free(mapped);
+    g_free(valid);
+    return out;
+}
+}  // namespace
+
+std::string Utils::upperCase(const std::string& utf8) { return mapCase(utf8, g_utf8_strup); }
+
+std::string Utils::lowerCase(const std::string& utf8) { return mapCase(utf8, g_utf8_strdown); }
 
 std::string Utils::zeroPad(int value, int width) {
     std::string s = std::to_string(value);

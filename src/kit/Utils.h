@@ -80,6 +80,11 @@ public:
 
     /// `text` without any of the twelve filterChars; everything else stays in order and case.
     static std::string filterString(const std::string& text);
+    /// Upper and lower case of UTF-8 text, letter by letter whatever the script ("¿qué?" gives
+    /// "¿QUÉ?", "straße" gives "STRASSE"); invalid bytes become U+FFFD first. Word-sound names
+    /// and their file names are compared in these forms.
+    static std::string upperCase(const std::string& utf8);
+    static std::string lowerCase(const std::string& utf8);
     /// The decimal text of `value` with "0" put in front until it is `width` characters long.
     static std::string zeroPad(int value, int width);
 

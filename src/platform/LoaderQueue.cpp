@@ -168,7 +168,7 @@ void LoaderQueue::finish(size_t index, bool ok) {
     if (item.state != State::Waiting) return;
     item.state = ok ? State::Loaded : State::Failed;
     ++done_;
-    if (!ok) trace("LoaderQueue: could not load '" + item.name + "' from '" + where(item.source) + item.path +
+    if (!ok && !quietFailures) trace("LoaderQueue: could not load '" + item.name + "' from '" + where(item.source) + item.path +
                    "': " + item.error);
 
     auto alive = alive_.watch();

@@ -76,6 +76,8 @@ public:
     std::function<void(const Progress&)> onProgress;
     /// Called once when every item has loaded or failed.
     std::function<void()> onComplete;
+    /// When set, a failed item is not traced: the owner reports it in its own words.
+    bool quietFailures = false;
 
     Progress progress() const;
     bool started() const { return started_; }

@@ -64,10 +64,7 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
     return text;
 }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
+std::string lower(const std::string& s) { return Utils::lowerCase(s); }
 
 std::string className(const std::type_info& type) {
     int status = 0;

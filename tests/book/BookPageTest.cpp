@@ -255,6 +255,55 @@ TEST_F(BookPageTest, PauseBeforeTheFirstBoxStartsItAfterTheResume) {
     EXPECT_NEAR(page->readers[0]->channel()->positionMs(), cuesOf("Page01", 0).front(), 1000 * kFrame);
 }
 
+// Pauses and resumes within the first 0.2 s: the first box begins once, from its first cue point.
+TEST_F(BookPageTest, APauseAndResumeBeforeTheFirstBoxStartsItOnce) {
+    const struct {
+        int pauseAt, resumeAt;  // frames after Start
+    } cases[] = {{1, 3}, {2, 4}, {1, 2}, {2, 12}, {1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("pause at frame " + std::to_string(c.pauseAt) + ", resume at " + std::to_string(c.resumeAt));
+        auto page = loadPage(kSamplePages[0]);
+        ReaderBox& box = *page->readers[0];
+        // A start sets the box back to its first cue point (channels may reuse an address).
+        int starts = 0, last = box.currentWord();
+        auto watch = [&] {
+            if (box.currentWord() == 0 && last != 0) ++starts;
+            last = box.currentWord();
+        };
+        page->Start();
+        for (int f = 1; f <= 45; ++f) {
+            if (f == c.pauseAt) page->Pause();
+            if (f == c.resumeAt) page->Resume();
+            host->step();
+            watch();
+        }
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(page->step, BookPage::STEP_READING);
+        page->Destroy();
+        main->PageObjects->removeChild(page.get());
+        shownPage.reset();
+    }
+}
+
+// A pause between two boxes, then the same page stopped and started again: it reads again.
+TEST_F(BookPageTest, APauseBetweenBoxesLeavesNoBoxPausedForTheNextStart) {
+    auto page = loadPage(kSamplePages[1]);
+    page->Start();
+    ASSERT_TRUE(stepUntil([&] { return page->readers[0]->channel() != nullptr; }, 60));
+    ASSERT_TRUE(stepUntil([&] { return page->readers[0]->channel() == nullptr; }, 1000));
+    page->Pause();
+    host->step(45);  // the next box falls due while the page is paused
+    page->Resume();
+    EXPECT_FALSE(page->readers[0]->isPaused());
+    EXPECT_FALSE(page->readers[1]->isPaused());
+    ASSERT_TRUE(stepUntil([&] { return page->readers[1]->channel() != nullptr; }, 60));
+    page->Stop();
+    page->Start();
+    ASSERT_TRUE(stepUntil([&] { return page->readers[0]->channel() != nullptr; }, 60))
+        << "the first box never reads again";
+    ASSERT_TRUE(stepUntil([&] { return page->step == BookPage::STEP_DONE; }, 2000));
+}
+
 TEST_F(BookPageTest, PauseBetweenTwoBoxesStartsTheNextBoxAfterTheResume) {
     auto page = loadPage(kSamplePages[1]);
     page->Start();

@@ -1,6 +1,7 @@
 // The page base's asset side: the picture queue with its shared folder, the page music, and spoken
 // word taps (keys, substitutions, the silent word, lighting, which taps count), headless with sound
 // off on the shipped sample data.
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -54,6 +55,29 @@ TEST_F(PageAssetsTest, WordKeysDropPunctuationAndFollowTheTableOnce) {
     for (const auto& c : cases) EXPECT_EQ(ZND_BookPage::wordKey(c.shown), c.key) << c.shown;
 }
 
+// A language pack's words are upper-cased letter by letter, not byte by byte, so their keys and
+// sound files carry the capital forms of accented and non-Latin letters.
+TEST_F(PageAssetsTest, WordKeysOfAccentedAndNonLatinWordsAreTheirCapitals) {
+    GlobalData::substitutions = {{"\u00C9T\u00C9", "SUMMER"}, {"\u00FCber", "UEBER"}};
+    const struct {
+        const char* shown;
+        const char* key;
+    } cases[] = {
+        {"\u00BFQu\u00E9?", "QU\u00C9"},                          // inverted question mark dropped
+        {"ni\u00F1o,", "NI\u00D1O"},
+        {"\u00E7a", "\u00C7A"},
+        {"stra\u00DFe", "STRASSE"},                                 // one letter, two capitals
+        {"\u043F\u0440\u0438\u0432\u0435\u0442!", "\u041F\u0420\u0418\u0412\u0415\u0422"},  // Cyrillic
+        {"\u03B3\u03B5\u03B9\u03AC", "\u0393\u0395\u0399\u0386"},  // Greek with its accent
+        {"\u65E5\u672C.", "\u65E5\u672C"},                       // no case: kept
+        {"Caf\u00E9-au", "CAF\u00C9AU"},                           // mixed, hyphen dropped
+        {"\u00E9t\u00E9", "SUMMER"},                               // the capital key has an entry
+        {"\u00FCber", "UEBER"},                                     // the written form has one
+        {"bad\xFF", "BAD\uFFFD"},                                  // broken text stays text
+    };
+    for (const auto& c : cases) EXPECT_EQ(ZND_BookPage::wordKey(c.shown), c.key) << c.shown;
+}
+
 TEST_F(PageAssetsTest, ATappedWordIsSpokenFromItsFileAndLitForASecond) {
     auto page = startedPage(kSamplePages[0]);
     auto& box = *page->readers[0];
@@ -88,6 +112,9 @@ TEST_F(PageAssetsTest, AWordWithoutASoundFileLightsAndStaysSilent) {
     EXPECT_EQ(box.highlitedWord(), 14);
     const std::string line = "Word sound '" + wordFile("SHINY") + "' not found.";
     ASSERT_TRUE(stepUntil([&] { return traced(line); }, 30)) << line;
+    host->step(3);
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](const std::string& l) { return l.find("SHINY") != std::string::npos; }), 1)
+        << "the missing file is reported once";
     EXPECT_FALSE(page->lastWordChannel);
     host->step(kFramesPerSecond + 2);
     EXPECT_EQ(box.highlitedWord(), -1);
