@@ -9,7 +9,9 @@
 #include "kit/Align.h"
 #include "platform/AssetLocation.h"
 #include "platform/Bitmap.h"
+#include "platform/Limits.h"
 #include "platform/Log.h"
+#include "platform/XmlNesting.h"
 #include "core/App.h"
 
 namespace {
@@ -64,6 +66,10 @@ std::vector<SheetTemplate::Rectangle> SheetTemplate::readRectangles(const std::s
     const auto parsed = doc.load_string(xmlText.c_str(), pb::LoaderQueue::xmlParseOptions);
     if (!parsed) {
         problem = std::string("the rectangle list is not well-formed XML (") + parsed.description() + ")";
+        return out;
+    }
+    if (pb::xmlNestingDepth(doc) > pb::kMaxNestingDepth) {
+        problem = "the rectangle list nests deeper than " + std::to_string(pb::kMaxNestingDepth) + " levels";
         return out;
     }
     static const char* const kNames[4] = {"x", "y", "width", "height"};

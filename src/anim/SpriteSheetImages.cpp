@@ -3,10 +3,10 @@
 
 #include "anim/TileSheetHelper.h"
 
-SpriteSheetImages::SpriteSheetImages(std::shared_ptr<SpriteSheet> s) : sheet(std::move(s)) {
+SpriteSheetImages::SpriteSheetImages(std::shared_ptr<SpriteSheet> s, std::string* problem) : sheet(std::move(s)) {
     if (!sheet) return;
     if (sheet->isLoaded()) {
-        Init();
+        Init(problem);
         return;
     }
     auto alive = alive_.watch();
@@ -36,6 +36,7 @@ pb::BitmapDataPtr SpriteSheetImages::GetBitmapData(const std::string& name) cons
     const pb::Rect& size = *record->sourceSizes;
     if (size.width < 1 || size.height < 1) return nullptr;
     auto out = pb::BitmapData::create(int(size.width), int(size.height), true, 0x00000000);
+    if (out->disposed()) return nullptr;
     out->copyPixels(*table_->pixels(), *record->frame, *record->offset);
     return out;
 }

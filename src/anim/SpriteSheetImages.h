@@ -19,7 +19,9 @@ public:
     /// Runs Init at once when the sheet has loaded; otherwise takes the sheet's onLoad slot so that
     /// Init runs when it has (replacing any callback set there before). The sheet must outlive
     /// the lookup or be held by it: the lookup holds it.
-    explicit SpriteSheetImages(std::shared_ptr<SpriteSheet> sheet);
+    /// `problem`, when given and the sheet is already loaded, receives what could not be read
+    /// instead of a log line (see Init).
+    explicit SpriteSheetImages(std::shared_ptr<SpriteSheet> sheet, std::string* problem = nullptr);
     ~SpriteSheetImages();
 
     std::shared_ptr<SpriteSheet> sheet;

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "core/App.h"
+#include "platform/Limits.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -22,9 +23,29 @@ bool pixels(const Json& obj, const char* key, double& out) {
     return std::isfinite(out) && out == std::floor(out) && std::fabs(out) < 1e9;
 }
 
+// Whether the text's objects and lists nest deeper than the readers accept (strings skipped).
+bool nestsTooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > pb::kMaxNestingDepth) return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 // One entry of "frames"; false when it cannot be used.
 bool readEntry(const std::string& key, const Json& entry, int imageWidth, int imageHeight,
-               AnimTextureSheet::Entry& out) {
+               AnimTextureSheet::Entry& out, bool& tooLarge) {
     if (!entry.is_object()) return false;
     auto frame = entry.find("frame");
     auto source = entry.find("sourceSize");
@@ -55,6 +76,7 @@ bool readEntry(const std::string& key, const Json& entry, int imageWidth, int im
     }
     double w = 0, h = 0;
     if (!pixels(*source, "w", w) || !pixels(*source, "h", h) || w < 0 || h < 0) return false;
+    tooLarge = w > pb::kMaxPictureSide || h > pb::kMaxPictureSide;
     out.sourceSize = {0, 0, w, h};
     out.name = TileSheetHelper::frameName(key);
     return true;
@@ -79,6 +101,10 @@ std::vector<AnimTextureSheet::Entry> TileSheetHelper::readFrames(const std::stri
                                                                  int imageHeight, std::string& problem) {
     std::vector<AnimTextureSheet::Entry> frames;
     problem.clear();
+    if (nestsTooDeep(text)) {
+        problem = "the atlas text nests deeper than " + std::to_string(pb::kMaxNestingDepth) + " levels";
+        return frames;
+    }
     Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         problem = "the atlas text is not a JSON object";
@@ -93,13 +119,20 @@ std::vector<AnimTextureSheet::Entry> TileSheetHelper::readFrames(const std::stri
         problem = "the atlas has no frames";
         return frames;
     }
-    std::string bad;
+    std::string bad, large;
     for (auto it = members->begin(); it != members->end(); ++it) {
         AnimTextureSheet::Entry entry;
-        if (readEntry(it.key(), it.value(), imageWidth, imageHeight, entry)) frames.push_back(std::move(entry));
+        bool tooLarge = false;
+        const bool ok = readEntry(it.key(), it.value(), imageWidth, imageHeight, entry, tooLarge);
+        if (ok && !tooLarge) frames.push_back(std::move(entry));
+        else if (ok) large += (large.empty() ? "" : ", ") + it.key();
         else bad += (bad.empty() ? "" : ", ") + it.key();
     }
     if (!bad.empty()) problem = "frames without a usable rectangle or size: " + bad;
+    // Lookups copy a frame into a picture of its untrimmed size: refuse one that cannot be made.
+    if (!large.empty())
+        problem += (problem.empty() ? "" : "; ") + std::string("frames larger than the largest picture (") +
+                   pb::BitmapData::sizeText(pb::kMaxPictureSide, pb::kMaxPictureSide) + "): " + large;
     if (frames.empty()) return frames;
 
     double first = 0;

@@ -13,7 +13,8 @@ public:
     /// A new frame table: the members of "frames", named by their key up to its last ".png",
     /// sorted by name (numerically when the first collected name reads as a number, else by
     /// character code). Text that is not such an atlas, or frames whose rectangle or size is
-    /// missing, of the wrong type, negative or outside the picture, are left out and described
+    /// missing, of the wrong type, negative or outside the picture, or whose untrimmed size is
+    /// larger than the largest picture, are left out and described
     /// in `problem` (empty when the whole text was read); with no `problem` given, a line is
     /// logged under `label` instead. Never null: a table that could not be read has no frames.
     static AnimTextureSheetPtr prepareAnimTexture(const pb::BitmapDataPtr& pixels, const std::string& text,

@@ -1,13 +1,10 @@
 // The loaded resources of the current language and the lookups the rest of the app reads them through.
 #include "asData/GlobalData.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <exception>
 
 #include "core/App.h"
-#include "platform/Limits.h"
 #include "sound/SoundEx.h"
 
 pugi::xml_node GlobalData::appXML;
@@ -30,57 +27,10 @@ std::shared_ptr<pb::LoaderQueue> GlobalData::queue;
 std::map<std::string, std::shared_ptr<pb::Bitmap>> GlobalData::bitmaps;
 std::map<std::string, std::shared_ptr<SoundEx>> GlobalData::sounds;
 std::map<std::string, std::shared_ptr<std::vector<std::string>>> GlobalData::collections;
-std::map<std::string, std::shared_ptr<GlobalData::Sheet>> GlobalData::sheets;
-std::map<std::string, std::shared_ptr<GlobalData::Sheet>> GlobalData::imageSheets;
 std::function<void()> GlobalData::_callback;
 std::shared_ptr<pb::LoaderQueue> GlobalData::sheetQueue;
 std::vector<std::shared_ptr<pugi::xml_document>> GlobalData::documents;
 uint64_t GlobalData::generation = 0;
-
-const GlobalData::Sheet::Frame* GlobalData::Sheet::find(const std::string& frame) const {
-    for (const auto& f : frames)
-        if (f.name == frame) return &f;
-    return nullptr;
-}
-
-std::string GlobalData::Sheet::read(const std::string& text) {
-    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("frames") || !json["frames"].is_object())
-        return "the atlas text is not a JSON hash with \"frames\"";
-    std::string bad, tooLarge;
-    for (auto& [key, entry] : json["frames"].items()) {
-        try {
-            Frame f;
-            auto cut = key.rfind(".png");
-            f.name = cut == std::string::npos ? key : key.substr(0, cut);
-            const auto& r = entry.at("frame");
-            f.region = {r.at("x").get<double>(), r.at("y").get<double>(), r.at("w").get<double>(),
-                        r.at("h").get<double>()};
-            if (entry.value("trimmed", false)) {
-                const auto& o = entry.at("spriteSourceSize");
-                f.offset = {o.at("x").get<double>(), o.at("y").get<double>()};
-            }
-            const auto& s = entry.at("sourceSize");
-            const double w = s.at("w").get<double>(), h = s.at("h").get<double>();
-            // Every frame is copied into a picture of its untrimmed size: refuse one that cannot be made.
-            if (w > pb::kMaxPictureSide || h > pb::kMaxPictureSide) {
-                tooLarge += (tooLarge.empty() ? "" : ", ") + key;
-                continue;
-            }
-            f.width = int(std::max(0.0, w));
-            f.height = int(std::max(0.0, h));
-            frames.push_back(std::move(f));
-        } catch (const std::exception&) {
-            bad += (bad.empty() ? "" : ", ") + key;
-        }
-    }
-    std::string problem;
-    if (!bad.empty()) problem = "frames without a usable rectangle or size: " + bad;
-    if (!tooLarge.empty())
-        problem += (problem.empty() ? "" : "; ") + std::string("frames larger than the largest picture (") +
-                   pb::BitmapData::sizeText(pb::kMaxPictureSide, pb::kMaxPictureSide) + "): " + tooLarge;
-    return problem;
-}
 
 std::string GlobalData::packMarker(const std::string& code) {
     std::string version;
@@ -106,21 +56,6 @@ std::shared_ptr<pb::Bitmap> GlobalData::getBitmap(const std::string& name) {
 pb::BitmapDataPtr GlobalData::getBitmapData(const std::string& name) {
     auto bitmap = getBitmap(name);
     return bitmap ? bitmap->bitmapData() : nullptr;
-}
-
-pb::BitmapDataPtr GlobalData::getSheetBitmap(const std::string& image, const std::string& sheet) {
-    auto it = imageSheets.find(sheet);
-    if (it == imageSheets.end()) {
-        App::Log("Sprite image sheet '" + sheet + "' not found!");
-        return nullptr;
-    }
-    const Sheet& s = *it->second;
-    const Sheet::Frame* frame = s.find(image);
-    if (!frame || !s.image || s.image->disposed() || frame->width <= 0 || frame->height <= 0) return nullptr;
-    auto out = pb::BitmapData::create(frame->width, frame->height, true, 0x00000000);
-    if (out->disposed()) return nullptr;
-    out->copyPixels(*s.image, frame->region, frame->offset);
-    return out;
 }
 
 std::shared_ptr<std::vector<std::string>> GlobalData::getSounds(const std::string& collection,

@@ -96,24 +96,12 @@ public:
     static void Reset();
 
 private:
-    // A global atlas: the picture and the frames of its JSON hash text (names without ".png").
-    struct Sheet {
-        struct Frame {
-            std::string name;
-            pb::Rect region;
-            pb::Point offset;
-            int width = 0, height = 0;  // the untrimmed size
-        };
-        std::string name, imageItem, atlasItem;
-        pb::BitmapDataPtr image;
-        std::vector<Frame> frames;  // in the atlas text's order
-
-        const Frame* find(const std::string& frame) const;
-        /// Reads the atlas text; returns why it could not be read, or "" when it was.
-        std::string read(const std::string& text);
-    };
+    // A sheet of local.xml's list: its file pair and, for a global sheet, its name lookup. Defined
+    // with the load, which reads it with the atlas classes.
+    struct Sheet;
     static void textsLoaded(uint64_t generation);
     static void bitmapsLoaded(uint64_t generation, const std::vector<std::string>& names);
+    static void loadSheets(uint64_t generation);
     static void sheetsLoaded(uint64_t generation, const std::vector<std::shared_ptr<Sheet>>& wave);
     static void startTracking(const std::string& conversionKey);
     static std::string resolvePath(const std::string& text);

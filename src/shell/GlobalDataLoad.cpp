@@ -194,42 +194,7 @@ void GlobalData::bitmapsLoaded(uint64_t gen, const std::vector<std::string>& nam
     App::Log("Resources: " + std::to_string(names.size() - failed.size()) + " of " + std::to_string(names.size()) +
              " bitmaps and icons loaded" + (failed.empty() ? std::string() : "; missing " + joined(failed)));
 
-    auto q = std::make_shared<LoaderQueue>();
-    std::vector<std::shared_ptr<Sheet>> wave;
-    for (auto element : localXML.child("Sheets").children("Sheet")) {
-        auto sheet = std::make_shared<Sheet>();
-        sheet->name = element.attribute("name").value();
-        sheet->imageItem = "image " + std::to_string(wave.size());
-        sheet->atlasItem = "atlas " + std::to_string(wave.size());
-        const std::string base = std::string("_data/") + element.text().get();
-        addItem(*q, sheet->imageItem, base + ".png", LoaderQueue::Kind::Image);
-        addItem(*q, sheet->atlasItem, base + ".json", LoaderQueue::Kind::Text);
-        sheets[sheet->name] = sheet;
-        if (std::string(element.attribute("global").value()) == "true") imageSheets[sheet->name] = sheet;
-        wave.push_back(sheet);
-    }
-    q->onComplete = [gen, wave] { sheetsLoaded(gen, wave); };
-    sheetQueue = q;
-    q->start();
-}
-
-void GlobalData::sheetsLoaded(uint64_t gen, const std::vector<std::shared_ptr<Sheet>>& wave) {
-    if (gen != generation) return;
-    size_t ok = 0;
-    for (const auto& sheet : wave) {
-        sheet->image = sheetQueue->getBitmap(sheet->imageItem);
-        const std::string* text = sheetQueue->getText(sheet->atlasItem);
-        std::string problem = !sheet->image ? "its picture could not be loaded"
-                              : !text       ? "its atlas text could not be loaded"
-                                            : sheet->read(*text);
-        if (problem.empty()) ++ok;
-        else App::Log("Resources: sprite sheet '" + sheet->name + "': " + problem);
-    }
-    App::Log("Resources: " + std::to_string(ok) + " of " + std::to_string(wave.size()) + " sprite sheets loaded");
-    if (_callback) {
-        auto callback = _callback;  // the callback may start a new load
-        callback();
-    }
+    loadSheets(gen);
 }
 
 void GlobalData::Reset() {

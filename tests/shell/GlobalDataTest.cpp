@@ -250,6 +250,14 @@ TEST_F(GlobalDataTest, AFileThatFailsLeavesItsEntryEmptyAndTheLoadStillCallsBack
              EXPECT_EQ(t.count("Sprite image sheet"), 0);
              EXPECT_EQ(t.count("Resources: sprite sheet 'Global': its picture could not be loaded"), 1);
          }},
+        {"images/global/atlas.json",
+         R"({"frames": {"A": {"frame": {"x": 0, "y": 0, "w": 4, "h": 4}, "sourceSize": {"w": 4, "h": 4}},
+                        "Bad": {"frame": {"x": 0, "y": 0, "w": 4}, "sourceSize": {"w": 4, "h": 4}}}})",
+         [](GlobalDataTest& t) {
+             EXPECT_EQ(t.count("Resources: sprite sheet 'Global': frames without a usable rectangle or size: Bad"), 1);
+             EXPECT_EQ(GlobalData::getSheetBitmap("Bad"), nullptr);
+             EXPECT_TRUE(GlobalData::getSheetBitmap("A")) << "the good frames are still served";
+         }},
         {"images/global/atlas.json", "{\"frames\": [", [](GlobalDataTest& t) {
              EXPECT_EQ(GlobalData::getSheetBitmap("A"), nullptr);
              EXPECT_EQ(t.count("Resources: 0 of 2 sprite sheets loaded"), 1);
