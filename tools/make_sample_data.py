@@ -13,7 +13,7 @@ import sys
 sys.dont_write_bytecode = True  # keep tools/ free of cache folders
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from sampledata import atlas, audio, check, menus, pages, pictures, props, texts  # noqa: E402
+from sampledata import atlas, audio, check, menus, page_atlas, pages, pictures, props, texts  # noqa: E402
 from sampledata.canvas import require_font, save_jpeg, save_png  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -138,6 +138,7 @@ def make_pages(w):
         audio.encode_mp3(pages.music(page["time"]), w.path("sounds/music/%s.mp3" % page["music"]), kbps=32)
         pages.write_scene(page, w.path("scenes/pages/%s.xml" % page["name"]), texts.GENERATED)
         props.write_files(page["name"], page["folder"], w.path, save_png)
+        page_atlas.write(page["name"], page["folder"], w.path, save_png)
     for path, samples in props.sounds():
         audio.encode_mp3(samples, w.path(path), kbps=32)
 
@@ -180,6 +181,8 @@ def main():
 
 def report(out):
     found = check.problems(out)
+    for page in texts.PAGES:
+        found += page_atlas.problems(out, page["folder"], page["name"])
     for line in found:
         print("problem: " + line)
     print("check: %s" % ("%d problems" % len(found) if found else "every looked-up name is present"))

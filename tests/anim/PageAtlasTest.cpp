@@ -258,3 +258,48 @@ TEST_F(PageAtlasTest, SheetNamesAndSharedFolderAtlases) {
     EXPECT_TRUE(pictureIn(*rock));
     EXPECT_EQ(pictureIn(*rock)->x(), -60);
 }
+
+TEST_F(PageAtlasTest, TheShippedPageAtlasesPlaceEveryFrameUpright) {
+    pb::Files::setAppFolder(PB_SOURCE_DATA_DIR);
+    int rotatedSeen = 0, trimmedSeen = 0;
+    for (const char* folder : {"page01", "page02", "page03"}) {
+        SCOPED_TRACE(folder);
+        page = ZND_BookPage::create<ZND_BookPage>("Shipped", ZND_BookPage::NO_SCENE);
+        page->scene_mc = std::make_shared<pb::MovieClip>();
+        page->imageFolder = std::string("_data/images/pages/") + folder + "/";
+        const auto text = pb::Files::readText(pb::Files::Root::App, std::string("images/pages/") + folder + "/Page.json");
+        ASSERT_TRUE(text);
+        auto table = TileSheetHelper::prepareAnimTexture(atlasPicture(), *text);  // for the names only
+        std::vector<std::shared_ptr<pb::Sprite>> holders;
+        for (int i = 0; i < table->numFrames(); ++i) {
+            holders.push_back(pb::Sprite::create());
+            page->imagesLoader->Add(table->name(i), Align::UPPER_LEFT, false, holders.back());
+        }
+        ASSERT_GE(holders.size(), 3u);
+        ASSERT_TRUE(loadPage());
+        const auto& placed = *page->imagesLoader->table;
+        const auto& atlasPixels = *placed.pixels();
+        for (int i = 0; i < placed.numFrames(); ++i) {
+            SCOPED_TRACE(placed.name(i));
+            const pb::Rect r = placed.region(i), source = placed.sourceSize(i);
+            const pb::Point off = placed.offset(i);
+            rotatedSeen += placed.rotated(i);
+            trimmedSeen += r.width != source.width || r.height != source.height;
+            // The placed picture, drawn as its container shows it, against the atlas pixels read
+            // upright (a rotated frame's shown pixel (u, v) is stored at (x + h - 1 - v, y + u)).
+            auto shot = pb::BitmapData::create(int(source.width), int(source.height), true, 0);
+            shot->draw(*holders[size_t(i)]);
+            int wrong = 0;
+            for (int v = 0; v < int(r.height); ++v)
+                for (int u = 0; u < int(r.width); ++u) {
+                    const int ax = placed.rotated(i) ? int(r.x + r.height - 1 - v) : int(r.x) + u;
+                    const int ay = placed.rotated(i) ? int(r.y) + u : int(r.y) + v;
+                    wrong += shot->getPixel32(int(off.x) + u, int(off.y) + v) != atlasPixels.getPixel32(ax, ay);
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+        page->Destroy();
+    }
+    EXPECT_GE(rotatedSeen, 3);
+    EXPECT_GE(trimmedSeen, 3);
+}
