@@ -122,8 +122,8 @@ void Captcha::Show(Callback cb) {
     }
     auto box = clsMsgBox::create(
         root, texts, root->gc ? root->gc->messages_captcha : nullptr, "OkOnly", "Captcha",
-        [](clsMsgBox& b, const std::string& reply, const nlohmann::json&) { captcha_complete(b, reply); }, nullptr,
-        nullptr, std::nullopt, std::nullopt, false, true, true);
+        [](clsMsgBox& b, const std::string& reply, const nlohmann::json&) { captcha_complete(b, reply); },
+        {.showClose = true});
     msgBox = box;
 
     box->Msgbox->addChild(gi);

@@ -63,31 +63,24 @@ clsMsgBox::~clsMsgBox() {
 
 std::shared_ptr<clsMsgBox> clsMsgBox::create(EntryObject* root, const nlohmann::json& texts, clsMsgboxDefaultsPtr look,
                                              const std::string& buttons, const std::string& id, Callback cb,
-                                             nlohmann::json params, pb::DisplayObjectContainer* parent,
-                                             std::optional<std::string> label1, std::optional<std::string> label2,
-                                             bool /*unusedFlag*/, bool showBackdrop, bool showClose) {
+                                             Options options) {
     auto box = std::make_shared<clsMsgBox>(Token{});
-    box->build(root, texts, std::move(look), buttons, id, std::move(cb), std::move(params), parent, std::move(label1),
-               std::move(label2), showBackdrop, showClose);
+    box->build(root, texts, std::move(look), buttons, id, std::move(cb), std::move(options));
     return box;
 }
 
 void clsMsgBox::build(EntryObject* root, const nlohmann::json& texts, clsMsgboxDefaultsPtr look,
-                      const std::string& buttons, const std::string& id, Callback cb, nlohmann::json params,
-                      pb::DisplayObjectContainer* parent, std::optional<std::string> label1,
-                      std::optional<std::string> label2, bool showBackdrop, bool showClose) {
+                      const std::string& buttons, const std::string& id, Callback cb, Options options) {
     // 1. What the box keeps.
     Root = root;
     if (root) rootLife_ = root->weak_from_this();
     if (!look) look = std::make_shared<clsMsgboxDefaults>();
     MsgboxInfo = look;
     callBack = std::move(cb);
-    callBackParameters = std::move(params);
+    callBackParameters = std::move(options.callBackParameters);
     Msgbox_Id = id;
     Msgbox_Buttons = buttons;
-    IsModal = parent == nullptr;
-    const nlohmann::json noStrings = nlohmann::json::object();
-    const nlohmann::json& strings = root ? root->gStrings : noStrings;
+    IsModal = options.parent == nullptr;
     const clsMsgboxDefaults& L = *look;
 
     // A box without buttons could only be closed by code: an unknown set gets the Ok button.
@@ -104,7 +97,19 @@ void clsMsgBox::build(EntryObject* root, const nlohmann::json& texts, clsMsgboxD
     // 3. The pop-in timer.
     ScaleOnAppearTimer = pb::Timer::create(kPopInStepMs);
 
-    // 4. Backdrop over the whole art area, then the inner sprite.
+    addBackdrop(options.showBackdrop);     // 4
+    makeTexts(root, texts, promptBox);     // 5
+    int contentH = 0;
+    const Edges edges = addBackground(set, contentH);  // 6 to 9
+    placeContent(edges, contentH);         // 10, 11
+    addButtons(root, set, options, edges); // 12, 13
+    pb::Stage* stage = listenForEnter(root);  // 14
+    show(root, set, options.parent, stage);   // 15
+    startPopIn();                          // 16
+}
+
+// 4. Backdrop over the whole art area, then the inner sprite.
+void clsMsgBox::addBackdrop(bool showBackdrop) {
     MouseIntercept = pb::Sprite::create();
     auto black = pb::Bitmap::create(pb::BitmapData::create(1, 1, false, 0xFF000000));
     black->setScaleX(EntryObject::APP_WIDTH);
@@ -112,13 +117,16 @@ void clsMsgBox::build(EntryObject* root, const nlohmann::json& texts, clsMsgboxD
     MouseIntercept->addChild(black);
     MouseIntercept->setX(EntryObject::APP_X);
     MouseIntercept->setY(EntryObject::APP_Y);
-    MouseIntercept->setAlpha(orZero(L.backgroundAlpha));
+    MouseIntercept->setAlpha(orZero(MsgboxInfo->backgroundAlpha));
     MouseIntercept->setVisible(showBackdrop);
     addChild(MouseIntercept);
     Msgbox = pb::Sprite::create();
     addChild(Msgbox);
+}
 
-    // 5. Texts and picture; each present item takes its room from the prompt's fit box.
+// 5. Texts and picture; each present item takes its room from the prompt's fit box.
+void clsMsgBox::makeTexts(EntryObject* root, const nlohmann::json& texts, clsSize promptBox) {
+    const clsMsgboxDefaults& L = *MsgboxInfo;
     const std::string title = textEntry(texts, "Title"), caption = textEntry(texts, "Caption"),
                       caption2 = textEntry(texts, "Caption2"), prompt = textEntry(texts, "Prompt");
     if (!title.empty() && L.title) txtTitle = clsGradientDynamicText::create(root, title, L.title, false, &L.title->bounds);
@@ -135,7 +143,11 @@ void clsMsgBox::build(EntryObject* root, const nlohmann::json& texts, clsMsgboxD
         promptBox.height -= txtCaption2->height() + 2 * L.caption2_padding.height;
     }
     if (!prompt.empty() && L.prompt) txtPrompt = clsGradientDynamicText::create(root, prompt, L.prompt, true, &promptBox);
+}
 
+// 6 to 9: the content's size, the box's, and the background that shows it.
+clsMsgBox::Edges clsMsgBox::addBackground(const std::string& set, int& contentH) {
+    const clsMsgboxDefaults& L = *MsgboxInfo;
     // 6. Content width.
     double W = set == "YesNo" ? L.minimumSize_2Buttons.width : L.minimumSize_1Button.width;
     if (txtTitle) W = std::max(W, txtTitle->width());
@@ -151,7 +163,7 @@ void clsMsgBox::build(EntryObject* root, const nlohmann::json& texts, clsMsgboxD
     if (txtCaption) H += txtCaption->height() + 2 * L.caption1_padding.height;
     if (txtCaption2) H += txtCaption2->height() + 2 * L.caption2_padding.height;
     if (txtPrompt) H += txtPrompt->height() + 2 * L.prompt_padding.height;
-    const int contentH = int(H);
+    contentH = int(H);
 
     // 8. Box size, at least as high as the dialog picture.
     pb::BitmapDataPtr dialogMain = GlobalData::getSheetBitmap("Dialog_Main");
@@ -163,15 +175,22 @@ void clsMsgBox::build(EntryObject* root, const nlohmann::json& texts, clsMsgboxD
     Background = pb::Bitmap::create();
     clsSupport::CreateDialogBackground(*Background, dialogMain, boxW, boxH);
     if (dialogMain) dialogMain->dispose();  // the sheet copy is ours; the background has its own pixels
-    const int left = int(-boxW / 2.0), top = int(-boxH / 2.0);
-    const int right = left + boxW, bottom = top + boxH;
-    Background->setX(left);
-    Background->setY(top);
+    Edges e;
+    e.left = int(-boxW / 2.0);
+    e.top = int(-boxH / 2.0);
+    e.right = e.left + boxW;
+    e.bottom = e.top + boxH;
+    Background->setX(e.left);
+    Background->setY(e.top);
     Msgbox->addChild(Background);
+    return e;
+}
 
+void clsMsgBox::placeContent(const Edges& edges, int contentH) {
+    const clsMsgboxDefaults& L = *MsgboxInfo;
     // 10. Title, centred on the top edge plus its offset.
     if (txtTitle) {
-        placeCentre(*txtTitle, L.title->offset.x, top + L.title->offset.y);
+        placeCentre(*txtTitle, L.title->offset.x, edges.top + L.title->offset.y);
         Msgbox->addChild(txtTitle);
     }
 
@@ -198,6 +217,14 @@ void clsMsgBox::build(EntryObject* root, const nlohmann::json& texts, clsMsgboxD
             placeTop(*item, offset.x, cursor + pad.height + offset.y);
             cursor = int(cursor + item->height() + 2 * pad.height);
         }
+}
+
+void clsMsgBox::addButtons(EntryObject* root, const std::string& set, const Options& options, const Edges& edges) {
+    const clsMsgboxDefaults& L = *MsgboxInfo;
+    const nlohmann::json noStrings = nlohmann::json::object();
+    const nlohmann::json& strings = root ? root->gStrings : noStrings;
+    const auto& label1 = options.label1;
+    const auto& label2 = options.label2;
 
     // 12. Answer buttons, centred from the bottom centre.
     std::weak_ptr<clsMsgBox> weak = std::static_pointer_cast<clsMsgBox>(shared_from_this());
@@ -209,9 +236,9 @@ void clsMsgBox::build(EntryObject* root, const nlohmann::json& texts, clsMsgboxD
     auto makeButton = [&](const std::string& label, const clsStandardButtonSettingsPtr& settings,
                           const pb::BitmapDataPtr& s, const pb::BitmapDataPtr& h, pb::Point at,
                           const std::string& reply) {
-        auto b = clsStandardButton::create(root, label, settings, s, h, replyWith(reply), nullptr, nullptr, nullptr, true);
+        auto b = clsStandardButton::create(root, label, settings, s, h, replyWith(reply), {.bMobileMode = true});
         b->setX(at.x);
-        b->setY(bottom + at.y);
+        b->setY(edges.bottom + at.y);
         Msgbox->addChild(b);
         return b;
     };
@@ -236,16 +263,18 @@ void clsMsgBox::build(EntryObject* root, const nlohmann::json& texts, clsMsgboxD
     };
 
     // 13. Close button at the top right.
-    if (showClose) {
+    if (options.showClose) {
         CancelButton = clsStandardButton::create(root, "", L.cancel_Settings, L.cancel_bitmapData_s,
-                                                 L.cancel_bitmapData_h, replyWith("Cancel"), nullptr, nullptr, nullptr,
-                                                 true);
-        CancelButton->setX(right - CancelButton->width() + L.cancel_location.x);
-        CancelButton->setY(top + L.cancel_location.y);
+                                                 L.cancel_bitmapData_h, replyWith("Cancel"), {.bMobileMode = true});
+        CancelButton->setX(edges.right - CancelButton->width() + L.cancel_location.x);
+        CancelButton->setY(edges.top + L.cancel_location.y);
         Msgbox->addChild(CancelButton);
     }
+}
 
-    // 14. Enter on the stage, and the keyboard state the box keeps.
+// 14. Enter on the stage, and the keyboard state the box keeps.
+pb::Stage* clsMsgBox::listenForEnter(EntryObject* root) {
+    std::weak_ptr<clsMsgBox> weak = std::static_pointer_cast<clsMsgBox>(shared_from_this());
     pb::Stage* stage = root ? root->stage() : nullptr;
     if (stage) {
         keyStage_ = stage;
@@ -254,8 +283,13 @@ void clsMsgBox::build(EntryObject* root, const nlohmann::json& texts, clsMsgboxD
                                 pb::listenerKey(this, 0), false, 0, weak);
     }
     keyObject_ = std::make_unique<clsKeyObject>(stage);
+    return stage;
+}
 
-    // 15. Modal: paused, on the stack, centred on the art area at the top of the stage.
+// 15. Modal: paused, on the stack, centred on the art area at the top of the stage.
+void clsMsgBox::show(EntryObject* root, const std::string& set, pb::DisplayObjectContainer* parent, pb::Stage* stage) {
+    const clsMsgboxDefaults& L = *MsgboxInfo;
+    std::weak_ptr<clsMsgBox> weak = std::static_pointer_cast<clsMsgBox>(shared_from_this());
     if (IsModal) {
         if (root) root->pushModal(shared_from_this());
         Msgbox->setX(EntryObject::APP_WIDTH / 2.0 + L.location.x + EntryObject::APP_X);
@@ -276,8 +310,11 @@ void clsMsgBox::build(EntryObject* root, const nlohmann::json& texts, clsMsgboxD
     } else {
         parent->addChild(shared_from_this());
     }
+}
 
-    // 16. Pop-in.
+// 16. Pop-in.
+void clsMsgBox::startPopIn() {
+    std::weak_ptr<clsMsgBox> weak = std::static_pointer_cast<clsMsgBox>(shared_from_this());
     ScaleOnAppear_Step = 0;
     ScaleOnAppearTimer->addEventListener(pb::TimerEvent::TIMER, [this](pb::Event&) { onPopInTick(); },
                                          pb::listenerKey(this, 1), false, 0, weak);

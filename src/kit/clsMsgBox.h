@@ -18,11 +18,34 @@
 
 class EntryObject;
 
+/// The optional parts of a clsMsgBox; the defaults make a modal box with a backdrop, no close
+/// button and the general button labels. Fill by name: `{.parent = p, .showClose = true}`.
+struct clsMsgBoxOptions {
+    /// Handed to the callback as it is.
+    nlohmann::json callBackParameters = nullptr;
+    /// Null makes the box modal: pushed on the entry object's modal stack (Paused), centred
+    /// on the art area at the top of the stage. Otherwise it is added on top of `parent`.
+    pb::DisplayObjectContainer* parent = nullptr;
+    /// Button labels; none takes gStrings["General"] ("Ok", "Continue", "Yes", "No"); ""
+    /// (or a missing string) gives a button without a label.
+    std::optional<std::string> label1 = std::nullopt;
+    std::optional<std::string> label2 = std::nullopt;
+    /// Changes nothing.
+    bool unusedFlag = false;
+    /// Dims and blocks the art area below.
+    bool showBackdrop = true;
+    /// Adds a close button that replies "Cancel".
+    bool showClose = false;
+};
+
 class clsMsgBox : public clsSpriteEX {
 public:
     /// Called with the box, the reply ("Ok", "Yes", "No" or "Cancel") and the caller's
     /// parameters, before the box closes; at most once per box.
     using Callback = std::function<void(clsMsgBox& box, const std::string& reply, const nlohmann::json& parameters)>;
+
+    using Options = clsMsgBoxOptions;
+
 
     /// Builds and shows the box at once (there is no separate show).
     /// - `texts`: optional string entries "Title", "Caption", "Caption2", "Prompt" (absent or
@@ -31,20 +54,9 @@ public:
     /// - `buttons`: "OkOnly" (reply "Ok"), "Continue" (reply "Ok"), "YesNo" ("Yes", "No") or
     ///   "None" (no buttons, no pointer input). Enter answers with button 1. Any other value is
     ///   logged and shown as "OkOnly", so the box can always be answered.
-    /// - `parent`: null makes the box modal: pushed on the entry object's modal stack (Paused),
-    ///   centred on the art area at the top of the stage. Otherwise it is added on top of `parent`.
-    /// - `label1`, `label2`: button labels; none takes gStrings["General"] ("Ok", "Continue",
-    ///   "Yes", "No"); "" (or a missing string) gives a button without a label.
-    /// - `unusedFlag` changes nothing; `showBackdrop` dims and blocks the art area below;
-    ///   `showClose` adds a close button that replies "Cancel".
     static std::shared_ptr<clsMsgBox> create(EntryObject* root, const nlohmann::json& texts, clsMsgboxDefaultsPtr look,
                                              const std::string& buttons, const std::string& id,
-                                             Callback callBack = nullptr, nlohmann::json callBackParameters = nullptr,
-                                             pb::DisplayObjectContainer* parent = nullptr,
-                                             std::optional<std::string> label1 = std::nullopt,
-                                             std::optional<std::string> label2 = std::nullopt,
-                                             bool unusedFlag = false, bool showBackdrop = true,
-                                             bool showClose = false);
+                                             Callback callBack = nullptr, Options options = {});
 
     struct Token {};  // only create() builds boxes
     explicit clsMsgBox(Token);
@@ -79,10 +91,21 @@ public:
     const pb::SpritePtr& backdrop() const { return MouseIntercept; }
 
 private:
+    // The edges of the box around the inner sprite's origin.
+    struct Edges {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
     void build(EntryObject* root, const nlohmann::json& texts, clsMsgboxDefaultsPtr look, const std::string& buttons,
-               const std::string& id, Callback cb, nlohmann::json params, pb::DisplayObjectContainer* parent,
-               std::optional<std::string> label1, std::optional<std::string> label2, bool showBackdrop,
-               bool showClose);
+               const std::string& id, Callback cb, Options options);
+    // The steps of build, in order.
+    void addBackdrop(bool showBackdrop);
+    void makeTexts(EntryObject* root, const nlohmann::json& texts, clsSize promptBox);
+    Edges addBackground(const std::string& set, int& contentH);
+    void placeContent(const Edges& edges, int contentH);
+    void addButtons(EntryObject* root, const std::string& set, const Options& options, const Edges& edges);
+    pb::Stage* listenForEnter(EntryObject* root);
+    void show(EntryObject* root, const std::string& set, pb::DisplayObjectContainer* parent, pb::Stage* stage);
+    void startPopIn();
     void answer(const std::string& reply);
     void onKeyDown(pb::Event& e);
     void onPopInTick();

@@ -147,7 +147,7 @@ void clsOptionsDialog::build(const pb::BitmapDataPtr& picture) {
                                          [this, weak](pb::MouseEvent* e) {
                                              if (!weak.expired()) onClose(e);
                                          },
-                                         nullptr, nullptr, nullptr, true, false);
+                                         {.bMobileMode = true});
     btnClose->setX(centre + gc->optionsDialog_CloseButtonOffset.x);
     btnClose->setY(bottom + gc->optionsDialog_CloseButtonOffset.y);
     btnClose->setEnabled(true);

@@ -18,18 +18,19 @@ pb::MouseEvent* mouseOf(pb::Event& e) { return dynamic_cast<pb::MouseEvent*>(&e)
 std::shared_ptr<clsStandardButton> clsStandardButton::create(EntryObject* root, const std::string& text,
                                                              const clsStandardButtonSettingsPtr& settings,
                                                              pb::BitmapDataPtr image_s, pb::BitmapDataPtr image_h,
-                                                             Callback up, Callback down, Callback over, Callback out,
-                                                             bool bMobileMode, bool keepMouseDown, bool Mirrored) {
+                                                             Callback up, Options options) {
     return std::make_shared<clsStandardButton>(root, text, settings, std::move(image_s), std::move(image_h),
-                                               std::move(up), std::move(down), std::move(over), std::move(out),
-                                               bMobileMode, keepMouseDown, Mirrored);
+                                               std::move(up), std::move(options));
 }
 
 clsStandardButton::clsStandardButton(EntryObject* root, const std::string& text,
                                      const clsStandardButtonSettingsPtr& settings, pb::BitmapDataPtr image_s,
-                                     pb::BitmapDataPtr image_h, Callback up, Callback down, Callback over,
-                                     Callback out, bool mobile, bool keep, bool mirrored)
-    : bMobileMode(mobile), keepMouseDown(keep), Mirrored(mirrored), root_(root), settings_(settings) {
+                                     pb::BitmapDataPtr image_h, Callback up, Options options)
+    : bMobileMode(options.bMobileMode),
+      keepMouseDown(options.keepMouseDown),
+      Mirrored(options.Mirrored),
+      root_(root),
+      settings_(settings) {
     if (root) rootLife_ = root->weak_from_this();
     const clsGlobalConstants* gc = root ? root->gc.get() : nullptr;
     if (settings) {
@@ -74,9 +75,9 @@ clsStandardButton::clsStandardButton(EntryObject* root, const std::string& text,
     }
 
     CallBack_MOUSEUP = std::move(up);
-    CallBack_MOUSEDOWN = std::move(down);
-    CallBack_MOUSEOVER = std::move(over);
-    CallBack_MOUSEOUT = std::move(out);
+    CallBack_MOUSEDOWN = std::move(options.CallBack_MOUSEDOWN);
+    CallBack_MOUSEOVER = std::move(options.CallBack_MOUSEOVER);
+    CallBack_MOUSEOUT = std::move(options.CallBack_MOUSEOUT);
     setEnabled(true);
 
     // Hit area: the larger of picture and label, enlarged by the general and the settings' rectangle.

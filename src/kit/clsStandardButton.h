@@ -15,36 +15,45 @@
 
 class EntryObject;
 
+/// The optional parts of a clsStandardButton; the defaults make a desktop button with no callbacks but
+/// the mouse-up one. Fill by name: `{.bMobileMode = true}`.
+struct clsStandardButtonOptions {
+    using Callback = std::function<void(pb::MouseEvent*)>;
+    Callback CallBack_MOUSEDOWN = nullptr;
+    Callback CallBack_MOUSEOVER = nullptr;
+    Callback CallBack_MOUSEOUT = nullptr;
+    /// Mobile mode: the highlighted picture shows while the button is pressed; the mouse-down
+    /// and mouse-up callbacks fire. Desktop mode: the highlighted picture shows while the
+    /// pointer is over it; the mouse-over, mouse-out and mouse-up callbacks fire.
+    bool bMobileMode = false;
+    /// The button stays pressed after a release until the next press on it, which calls the
+    /// mouse-up callback.
+    bool keepMouseDown = false;
+    /// Pictures drawn flipped left to right.
+    bool Mirrored = false;
+};
+
 class clsStandardButton : public pb::Sprite {
 public:
     /// A callback receives the pointer event that caused it, or null (ReleaseMouse).
     using Callback = std::function<void(pb::MouseEvent*)>;
 
+    using Options = clsStandardButtonOptions;
+
     /// Builds the button (see the constructor) and returns it; use this rather than the constructor.
-    ///
-    /// Mobile mode: the highlighted picture shows while the button is pressed; the mouse-down and
-    /// mouse-up callbacks fire. Desktop mode (the default): the highlighted picture shows while the
-    /// pointer is over it; the mouse-over, mouse-out and mouse-up callbacks fire. In both, the
-    /// mouse-up callback fires for a press that began on the button and is released over it.
-    /// `keepMouseDown`: the button stays pressed after a release until the next press on it, which
-    /// calls the mouse-up callback. `Mirrored`: pictures drawn flipped left to right.
-    /// The picture data stays the caller's (never disposed here); the settings are shared.
+    /// In both modes (Options) the mouse-up callback fires for a press that began on the button
+    /// and is released over it. The picture data stays the caller's (never disposed here); the
+    /// settings are shared.
     static std::shared_ptr<clsStandardButton> create(EntryObject* root, const std::string& text,
                                                      const clsStandardButtonSettingsPtr& settings,
                                                      pb::BitmapDataPtr image_s, pb::BitmapDataPtr image_h,
-                                                     Callback CallBack_MOUSEUP = nullptr,
-                                                     Callback CallBack_MOUSEDOWN = nullptr,
-                                                     Callback CallBack_MOUSEOVER = nullptr,
-                                                     Callback CallBack_MOUSEOUT = nullptr, bool bMobileMode = false,
-                                                     bool keepMouseDown = false, bool Mirrored = false);
+                                                     Callback CallBack_MOUSEUP = nullptr, Options options = {});
     /// `root` gives the constants (gc) and the stage mouse-up list; without it (or before its
     /// constants exist) the general hit-area enlargement and the disabled look are empty.
     /// An empty `text` makes a button without labels.
     clsStandardButton(EntryObject* root, const std::string& text, const clsStandardButtonSettingsPtr& settings,
                       pb::BitmapDataPtr image_s, pb::BitmapDataPtr image_h, Callback CallBack_MOUSEUP = nullptr,
-                      Callback CallBack_MOUSEDOWN = nullptr, Callback CallBack_MOUSEOVER = nullptr,
-                      Callback CallBack_MOUSEOUT = nullptr, bool bMobileMode = false, bool keepMouseDown = false,
-                      bool Mirrored = false);
+                      Options options = {});
     ~clsStandardButton() override;
 
     /// Disabled: no callbacks, no pointer listeners, static picture and the disabled label.

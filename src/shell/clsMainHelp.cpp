@@ -239,11 +239,10 @@ void clsMain::showRate(const std::string& kind) {
             this, messageTexts(gStrings, "Msgbox_Mainmenu_Rate" + kind), gc->messages_Mainmenu_Help, "OkOnly",
             "Main Menu Help",
             [this](clsMsgBox& box, const std::string& reply, const nlohmann::json& p) { RateIt_Closed(box, reply, p); },
-            nullptr, nullptr, label(gStrings, "MainMenu", "RateItNow"), std::string(), false, true, true);
+            {.label1 = label(gStrings, "MainMenu", "RateItNow"), .label2 = std::string(), .showClose = true});
     } else {
         clsMsgBox::create(this, messageTexts(gStrings, "Msgbox_Mainmenu_RatePopup"), gc->messages_Mainmenu_Help,
-                          "OkOnly", "Main Menu Help", nullptr, nullptr, nullptr, label(gStrings, "General", "Ok"),
-                          std::nullopt, false, true, false);
+                          "OkOnly", "Main Menu Help", nullptr, {.label1 = label(gStrings, "General", "Ok")});
     }
 }
 
@@ -326,8 +325,9 @@ void clsMain::handleKeys(pb::Event& event) {
                 [this](clsMsgBox& box, const std::string& reply, const nlohmann::json& p) {
                     Close_Callback(box, reply, p);
                 },
-                nullptr, nullptr, label(gStrings, "MainMenu", "Yes"), label(gStrings, "MainMenu", "No"), false, true,
-                true);
+                {.label1 = label(gStrings, "MainMenu", "Yes"),
+                 .label2 = label(gStrings, "MainMenu", "No"),
+                 .showClose = true});
         } else {
             Exit_App();  // a second back press while the prompt is up
         }

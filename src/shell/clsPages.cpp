@@ -743,7 +743,7 @@ void clsPages::MakeArrows() {
     auto settings = gc ? gc->pageTurn_ArrowSettings : nullptr;
     PageTurnArrowPrev = clsStandardButton::create(
         cMain, "", settings, GlobalData::getSheetBitmap("Arrow_Left_s"), GlobalData::getSheetBitmap("Arrow_Left_h"),
-        [this](pb::MouseEvent*) { GoPrev(cMain->CurrentPage - 1); }, nullptr, nullptr, nullptr, true, false);
+        [this](pb::MouseEvent*) { GoPrev(cMain->CurrentPage - 1); }, {.bMobileMode = true});
     PageTurnArrowPrev->setName("PageTurnArrowPrev");
     PageTurnArrowPrev->setX(-clsMain::offsetX + PageTurnArrowPrev->width() / 2);
     PageTurnArrowPrev->setY(gc ? gc->pageTurn_Arrows_Previous.y : 55);
@@ -753,7 +753,7 @@ void clsPages::MakeArrows() {
 
     PageTurnArrowNext = clsStandardButton::create(
         cMain, "", settings, GlobalData::getSheetBitmap("Arrow_Right_s"), GlobalData::getSheetBitmap("Arrow_Right_h"),
-        [this](pb::MouseEvent*) { GoNext(cMain->CurrentPage + 1); }, nullptr, nullptr, nullptr, true, false);
+        [this](pb::MouseEvent*) { GoNext(cMain->CurrentPage + 1); }, {.bMobileMode = true});
     PageTurnArrowNext->setName("PageTurnArrowNext");
     PageTurnArrowNext->setX(clsMain::MOVIE_WIDTH + clsMain::offsetX - PageTurnArrowNext->width() / 2);
     PageTurnArrowNext->setY(gc ? gc->pageTurn_Arrows_Next.y : 55);

@@ -33,7 +33,7 @@ protected:
                       clsMsgboxDefaultsPtr look = nullptr, pb::DisplayObjectContainer* parent = nullptr,
                       nlohmann::json texts = {{"Title", "Question"}, {"Prompt", "Do you want to go on?"}}) {
         return clsMsgBox::create(main.get(), texts, look ? look : main->gc->msgboxDefaults, set, id, recorder(),
-                                 {{"n", 7}}, parent, std::nullopt, std::nullopt, false, true, close);
+                                 {.callBackParameters = {{"n", 7}}, .parent = parent, .showClose = close});
     }
     void enter() { host->key(pb::KeyboardEvent::ENTER); }
 
@@ -115,7 +115,7 @@ TEST_F(clsMsgBoxTest, EnterAnswersWithTheDefaultButton) {
     int below = 0;
     auto under = clsStandardButton::create(main.get(), "", main->gc->msgboxDefaults->ok_Settings,
                                            pb::BitmapData::create(100, 100), nullptr,
-                                           [&](pb::MouseEvent*) { ++below; }, nullptr, nullptr, nullptr, true);
+                                           [&](pb::MouseEvent*) { ++below; }, {.bMobileMode = true});
     under->setX(512);
     under->setY(384);
     main->addChild(under);
@@ -296,7 +296,7 @@ TEST_F(clsMsgBoxTest, WithoutABackdropTapsOutsideTheBoxReachWhatIsBelow) {
     int below = 0;
     auto under = clsStandardButton::create(main.get(), "", main->gc->msgboxDefaults->ok_Settings,
                                            pb::BitmapData::create(60, 60), nullptr,
-                                           [&](pb::MouseEvent*) { ++below; }, nullptr, nullptr, nullptr, true);
+                                           [&](pb::MouseEvent*) { ++below; }, {.bMobileMode = true});
     under->setX(60);
     under->setY(60);
     main->addChild(under);
@@ -305,7 +305,7 @@ TEST_F(clsMsgBoxTest, WithoutABackdropTapsOutsideTheBoxReachWhatIsBelow) {
     EXPECT_EQ(below, 0);
     dimmed->Hide();
     auto clear = clsMsgBox::create(main.get(), {{"Prompt", "x"}}, main->gc->msgboxDefaults, "OkOnly", "clear",
-                                   nullptr, nullptr, nullptr, std::nullopt, std::nullopt, false, false);
+                                   nullptr, {.showBackdrop = false});
     EXPECT_FALSE(clear->backdrop()->visible());
     tap({60, 60});
     EXPECT_EQ(below, 1);

@@ -27,8 +27,12 @@ protected:
                               clsStandardButtonSettingsPtr settings = settingsWith(), int w = 100, int h = 40) {
         auto b = clsStandardButton::create(
             main.get(), text, settings, w ? pb::BitmapData::create(w, h, false, kRed) : nullptr,
-            w ? pb::BitmapData::create(w, h, false, kGreen) : nullptr, record("up"), record("down"), record("over"),
-            record("out"), mobile, keep);
+            w ? pb::BitmapData::create(w, h, false, kGreen) : nullptr, record("up"),
+            {.CallBack_MOUSEDOWN = record("down"),
+             .CallBack_MOUSEOVER = record("over"),
+             .CallBack_MOUSEOUT = record("out"),
+             .bMobileMode = mobile,
+             .keepMouseDown = keep});
         b->setX(300);
         b->setY(300);
         main->addChild(b);
@@ -236,7 +240,7 @@ TEST_F(clsStandardButtonTest, LabelsArePlacedByTheirExactAlignment) {
         SCOPED_TRACE(std::string(c.alignment) + (c.mirrored ? " mirrored" : ""));
         auto b = clsStandardButton::create(main.get(), "Go", settingsWith(c.alignment, {}, {}, {3, 4}),
                                            pb::BitmapData::create(100, 40), pb::BitmapData::create(100, 40), nullptr,
-                                           nullptr, nullptr, nullptr, true, false, c.mirrored);
+                                           {.bMobileMode = true, .Mirrored = c.mirrored});
         EXPECT_EQ(b->Image_s->x(), c.mirrored ? 50 : -50);
         EXPECT_EQ(b->Image_s->scaleX(), c.mirrored ? -1 : 1);
         EXPECT_EQ(b->Textbox->x(), c.x(b->Textbox->width()));
