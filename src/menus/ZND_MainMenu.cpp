@@ -50,8 +50,8 @@ ZND_MainMenu::ZND_MainMenu(const std::string& symbol, const std::string& scenePa
     };
     btnReadToMe = clsStandardButton::create(cMain, menuText("ReadToMe"), Data->ReadToMe_Button, ButtonImage_ReadToMe,
                                             highlighted(ButtonImage_ReadToMe),
-                                            [this](pb::MouseEvent*) { readToMeChoice(); }, nullptr, nullptr, nullptr,
-                                            true, false, Data->ReadToMe_Mirrored);
+                                            [this](pb::MouseEvent*) { readToMeChoice(); },
+                                            {.bMobileMode = true, .Mirrored = Data->ReadToMe_Mirrored});
     btnReadToMe->setName("btnReadToMe");
     btnReadToMe->setX(Data->ReadToMe_Loc.x);
     btnReadToMe->setY(Data->ReadToMe_Loc.y);
@@ -65,7 +65,7 @@ ZND_MainMenu::ZND_MainMenu(const std::string& symbol, const std::string& scenePa
 
     auto help = GlobalData::getSheetBitmap("MainMenu_Help");
     btnHelp = clsStandardButton::create(cMain, menuText("Help"), Data->Help_Button, help, highlighted(help),
-                                        [this](pb::MouseEvent*) { helpChoice(); }, nullptr, nullptr, nullptr, true);
+                                        [this](pb::MouseEvent*) { helpChoice(); }, {.bMobileMode = true});
     btnHelp->setName("btnHelp");
     btnHelp->setX(Data->Help_Loc.x);
     btnHelp->setY(Data->Help_Loc.y);

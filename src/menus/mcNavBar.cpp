@@ -95,11 +95,12 @@ std::shared_ptr<clsStandardButton> mcNavBar::makeButton(const std::string& key, 
     auto button = clsStandardButton::create(
         cMain, navText(key), settings, image, pressed,
         [this, onRelease](pb::MouseEvent* e) { (this->*onRelease)(e); },
-        [this, pressFlag](pb::MouseEvent* e) {
-            *pressFlag = true;
-            if (e) e->stopPropagation();  // presses on the buttons stay off the stage list
-        },
-        nullptr, nullptr, true, false);
+        {.CallBack_MOUSEDOWN =
+             [this, pressFlag](pb::MouseEvent* e) {
+                 *pressFlag = true;
+                 if (e) e->stopPropagation();  // presses on the buttons stay off the stage list
+             },
+         .bMobileMode = true});
     button->setName("btn" + key);
     addChild(button);
     return button;
