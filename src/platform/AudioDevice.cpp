@@ -1,6 +1,10 @@
 // Opening SDL_mixer, choosing mixer channels and the audio-thread effect that follows each play.
 #include "platform/AudioDevice.h"
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -169,9 +173,28 @@ void AudioDevice::ended(const Play& play) {
     SoundChannel::completed(play.id);
 }
 
+#if defined(__linux__)
+namespace {
+void alsaSilent(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card the ALSA library writes its own error lines to stderr while SDL probes it;
+// the one line below says that sound is off and why. SDL loads the same library, so its handler
+// is set here first (the library stays loaded for SDL).
+void quietAlsa() {
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) set(alsaSilent);
+}
+}  // namespace
+#endif
+
 bool AudioDevice::init() {
     if (g_tried) return g_open;
     g_tried = true;
+#if defined(__linux__)
+    quietAlsa();
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         trace(std::string("Sound is off: no audio device (") + SDL_GetError() + ")");
         return false;

@@ -24,6 +24,8 @@ void FrameLoop::render(RenderList& list) const {
     list.clear();
     RenderState state;
     state.matrix = stage_.designToScreen();
+    // Letterboxed: the bars beside the area stay empty.
+    if (auto area = stage_.letterbox()) state.clip = RenderList::quad(*area, state.matrix);
     stage_.collect(list, state);
 }
 

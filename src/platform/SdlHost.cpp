@@ -143,7 +143,7 @@ SdlHost::SdlHost(int windowWidth, int windowHeight)
     : stage_(Stage::create(std::max(1, windowWidth), std::max(1, windowHeight))), loop_(*stage_) {
     if (!startVideo()) return;
     ownsVideo_ = true;
-    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, windowWidth),
+    window_ = SDL_CreateWindow(PB_APP_NAME, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, windowWidth),
                                std::max(1, windowHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
     if (!window_) {
         trace(std::string("SdlHost: window could not be made: ") + SDL_GetError());

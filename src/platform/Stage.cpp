@@ -33,7 +33,22 @@ std::shared_ptr<Stage> Stage::create(int screenWidth, int screenHeight) {
     return std::make_shared<Stage>(screenWidth, screenHeight);
 }
 
+void Stage::setLetterboxArea(std::optional<Rect> area) {
+    if (area && (area->width <= 0 || area->height <= 0)) area.reset();
+    letterboxArea_ = area;
+    letterboxActive_ = false;
+}
+
 void Stage::refit() {
+    if (letterboxActive_ && letterboxArea_) {
+        const Rect& a = *letterboxArea_;
+        const double s = std::min(screenWidth_ / a.width, screenHeight_ / a.height);
+        const double tx = (screenWidth_ - a.width * s) / 2 - a.x * s;
+        const double ty = (screenHeight_ - a.height * s) / 2 - a.y * s;
+        fit_ = {s, 0, 0, s, tx, ty};
+        fitInverse_ = fit_.inverted();
+        return;
+    }
     double s = std::min(double(screenWidth_) / kDesignWidth, double(screenHeight_) / kDesignHeight);
     double tx = (screenWidth_ - kDesignWidth * s) / 2;
     double ty = (screenHeight_ - kDesignHeight * s) / 2;
@@ -49,6 +64,7 @@ void Stage::setScreenSize(int width, int height) {
     if (width == screenWidth_ && height == screenHeight_) return;
     screenWidth_ = width;
     screenHeight_ = height;
+    letterboxActive_ = letterboxArea_.has_value();
     refit();
     Event e(Event::RESIZE);
     dispatchEvent(e);

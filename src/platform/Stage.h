@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/DisplayObjectContainer.h"
@@ -29,7 +30,15 @@ public:
     /// one pixel (a minimised window) are ignored with a trace line.
     void setScreenSize(int width, int height);
 
-    /// Design (stage) coordinates to screen pixels: uniform scale, centred, margins left unclipped.
+    /// The part of design space that a screen size set later shows whole: scaled to fit with its
+    /// aspect kept and centred (letterboxed), nothing drawn outside it, input mapped back through
+    /// the same fit. The fit of the size the stage has now stays until the size changes.
+    void setLetterboxArea(std::optional<Rect> area);
+    /// The area while it governs the fit (after a size change), else nothing.
+    std::optional<Rect> letterbox() const { return letterboxActive_ ? letterboxArea_ : std::nullopt; }
+
+    /// Design (stage) coordinates to screen pixels: uniform scale, centred, margins left unclipped
+    /// (or the letterbox fit, see setLetterboxArea).
     const Matrix& designToScreen() const { return fit_; }
     /// The fit's scale: min(screen width / 1024, screen height / 768).
     double fitScale() const { return fit_.a; }
@@ -86,6 +95,8 @@ private:
                          bool primary);
 
     int screenWidth_, screenHeight_;
+    std::optional<Rect> letterboxArea_;
+    bool letterboxActive_ = false;
     Matrix fit_, fitInverse_;
     double frameRate_ = 30;
     std::string quality_ = "high";

@@ -75,6 +75,15 @@ std::shared_ptr<clsMain> clsMain::create(pb::Stage& stage, Services services) {
 
 void clsMain::start(pb::Stage& stage) {
     stage_ = &stage;
+    // The fit below is the start-up's; a window resized later shows the whole art area, letterboxed.
+    stage.setLetterboxArea(pb::Rect{double(APP_X), double(APP_Y), double(APP_WIDTH), double(APP_HEIGHT)});
+    // Until the shell's keys are installed (after the splash) the back key does nothing: left to
+    // the runtime it would end the app at once, without the "Close?" prompt.
+    std::weak_ptr<void> keyOwner = weak_from_this();
+    stage.addEventListener(pb::KeyboardEvent::KEY_DOWN, [](pb::Event& e) {
+        auto* key = dynamic_cast<pb::KeyboardEvent*>(&e);
+        if (key && key->keyCode == pb::KeyboardEvent::BACK) e.preventDefault();
+    }, pb::listenerKey(this, 40), false, -1, keyOwner);
 
     // The loading picture the document starts with, until Init removes it.
     loader_mc = pb::Sprite::create();

@@ -10,6 +10,7 @@
 
 #include "asData/GlobalData.h"
 #include "asData/clsOptions.h"
+#include "book/ZND_BookPage.h"
 #include "core/App.h"
 #include "kit/DeviceInfo.h"
 #include "kit/Utils.h"
@@ -335,9 +336,11 @@ void clsMain::handleKeys(pb::Event& event) {
     }
     if (DeviceInfo::platform != DeviceInfo::PLATFORM_DESKTOP) return;
     if (key->keyCode == pb::KeyboardEvent::SPACE) {
-        auto page = services_.currentPage ? services_.currentPage() : nullptr;
-        auto object = std::dynamic_pointer_cast<pb::DisplayObject>(page);
+        // The screen shown: the page object, or the main menu on the menu.
+        std::shared_ptr<pb::DisplayObject> object = std::dynamic_pointer_cast<pb::DisplayObject>(currentBookPage());
+        if (!object && CurrentPage == -1) object = cMainMenu;
         if (object) Utils::TakeScreenShot(object, appRect, className(typeid(*object)));
+        else App::Log("Screenshot: no page is shown.");
     } else if (key->keyCode == pb::KeyboardEvent::TAB) {
         checkWordSounds();
     }

@@ -24,9 +24,12 @@ protected:
         pb::FrameQueue::main().drain();
         GlobalData::Reset();
         main = BookApp::start(host.stage());
+        if (!runToMenu()) return;
         ASSERT_TRUE(stepUntil([&] { return main->cMainMenu && !main->cSplashScreens && !main->bmBlack; }, 900))
             << "the main menu did not show";
     }
+    /// Whether SetUp steps the app on until the main menu shows.
+    virtual bool runToMenu() const { return true; }
     void TearDown() override {
         if (main) {
             if (auto parent = main->parent()) parent->removeChild(main.get());
