@@ -13,6 +13,7 @@ void AnimSprite::initialize(AnimTextureSheetPtr table) {
     if (size.width >= 1 && size.height >= 1)
         setBitmapData(pb::BitmapData::create(int(size.width), int(size.height), true, 0x00000000));
     setSmoothing(true);
+    drawnIndex_ = -1;
     curAnim = nullptr;
     setFrame(0);
     drawFrame();
@@ -121,7 +122,8 @@ void AnimSprite::redraw() {
     const auto& canvas = bitmapData();
     if (!canvas || canvas->disposed()) return;
     canvas->fillRect(canvas->rect(), 0x00000000);
-    if (mAnimSheet) mAnimSheet->drawFrame(int(curIndex), *canvas);
+    drawnIndex_ = mAnimSheet && int(curIndex) < mAnimSheet->numFrames() ? int(curIndex) : -1;
+    if (drawnIndex_ >= 0) mAnimSheet->drawFrame(drawnIndex_, *canvas);
     if (Centered) {
         setX(-canvas->width() / 2.0);
         setY(-canvas->height() / 2.0);
@@ -130,4 +132,18 @@ void AnimSprite::redraw() {
 
 void AnimSprite::destroy() {
     if (bitmapData()) bitmapData()->dispose();
+    drawnIndex_ = -1;
+}
+
+void AnimSprite::collectContent(pb::RenderList& list, const pb::RenderState& state) const {
+    const auto& canvas = bitmapData();
+    if (!canvas || canvas->disposed() || drawnIndex_ < 0 || !mAnimSheet) return;
+    const pb::Rect& region = mAnimSheet->region(drawnIndex_);
+    const pb::Point& offset = mAnimSheet->offset(drawnIndex_);
+    // The canvas's own bounds clip the region, as its copy into the canvas did.
+    const pb::Rect shown = pb::Rect{offset.x, offset.y, region.width, region.height}.intersected(canvas->rect());
+    if (shown.isEmpty()) return;
+    const pb::Rect source{region.x + shown.x - offset.x, region.y + shown.y - offset.y, shown.width, shown.height};
+    list.add(state, mAnimSheet->pixels(), source, pb::Matrix::translation(offset.x - region.x, offset.y - region.y),
+             smoothing());
 }

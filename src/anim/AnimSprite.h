@@ -10,7 +10,9 @@
 
 /// Time is counted in updates: each updateAnimation adds a fixed 0.016 s whatever time really
 /// passed, and steps while the gathered time is strictly above the sequence's time per step. The
-/// canvas is maxRect of the table and is cleared before every draw.
+/// canvas is maxRect of the table and is cleared before every draw. On screen the canvas is shown
+/// by drawing the region it holds straight from the atlas picture at its offset, the same pixels,
+/// so a back end does not upload a new canvas texture at every step.
 class AnimSprite : public pb::Bitmap {
 public:
     explicit AnimSprite(pb::BitmapDataPtr pixels = nullptr, bool centered = false);
@@ -61,9 +63,14 @@ public:
     /// Frees the canvas pixels.
     void destroy();
 
+    /// Draws what the canvas holds: the last drawn frame's region from the atlas, at its offset.
+    void collectContent(pb::RenderList& list, const pb::RenderState& state) const override;
+
 private:
     void advance();
     void redraw();
+
+    int drawnIndex_ = -1;  // the frame the canvas holds, -1 when it holds none
 };
 
 using AnimSpritePtr = std::shared_ptr<AnimSprite>;

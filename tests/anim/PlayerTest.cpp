@@ -313,4 +313,24 @@ TEST_F(PlayerTest, ACentredCanvasSitsOnTheContainerOriginAtTheLargestTrimmedSize
     scene->broadcast(e);
     EXPECT_EQ(canvas.bitmapData()->getPixel32(0, 0), kBlue);
     EXPECT_EQ(canvas.bitmapData()->getPixel32(5, 11), kClear) << "cleared before every draw";
+
+    // On screen the player shows exactly its canvas, also while a redraw is pending.
+    auto sameAsCanvas = [&] {
+        auto shot = pb::BitmapData::create(10, 12, true, 0);
+        shot->draw(*scene, pb::Matrix::translation(5, 6));
+        int wrong = 0;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 10; ++x) wrong += shot->getPixel32(x, y) != canvas.bitmapData()->getPixel32(x, y);
+        return wrong;
+    };
+    EXPECT_EQ(sameAsCanvas(), 0);
+    canvas.setFrame(0);
+    EXPECT_EQ(sameAsCanvas(), 0) << "not redrawn yet: still the blue frame";
+    canvas.drawFrame();
+    EXPECT_EQ(canvas.bitmapData()->getPixel32(4, 8), kRed);
+    EXPECT_EQ(sameAsCanvas(), 0);
+    canvas.destroy();
+    auto shot = pb::BitmapData::create(10, 12, true, 0);
+    shot->draw(*scene, pb::Matrix::translation(5, 6));
+    EXPECT_EQ(shot->getPixel32(4, 8), kClear) << "a destroyed canvas shows nothing";
 }
