@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libzip-dev libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comic-neue fonts-sil-andika fonts-dejavu-core
+  xvfb
   python3
 )
 missing=()

@@ -29,6 +29,7 @@
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
 #include "platform/HeadlessHost.h"
+#include "asData/clsOptions.h"
 #include "menus/ZND_MainMenu.h"
 #include "menus/mcNavBar.h"
 #include "shell/BookApp.h"
@@ -232,6 +233,22 @@ protected:
         const auto [matched, compared] = matchPicture(screen, *arrow.Image_s, *arrow.Image_s->bitmapData(), 3);
         ASSERT_GT(compared, 100);
         EXPECT_GT(matched, compared * 95 / 100) << arrow.name() << ": " << matched << " of " << compared;
+    }
+
+    // How many of a grid of screen points above the bar's tabs show `picture` (art-area sized,
+    // its left edge at the art area's), out of how many.
+    static std::pair<int, int> matchArtArea(const pb::BitmapData& screen, const pb::BitmapData& picture) {
+        int same = 0, compared = 0;
+        for (int y = 8; y < 715; y += 24)
+            for (int x = 8; x < 1024; x += 24, ++compared)
+                same += close(rgb(screen.getPixel32(x, y)), rgb(picture.getPixel32(x - clsMain::APP_X, y)), 4);
+        return {same, compared};
+    }
+    // Opens the navigation bar with a tap on its tab and waits until it stands open.
+    void openBar() {
+        auto& bar = *main->cNavBar;
+        tap(bar.mcHitArea_Open1);
+        ASSERT_TRUE(stepUntil([&] { return bar.y() == bar.MinY; }, 40)) << "the bar did not open";
     }
 
     pb::HeadlessHost host{1024, 768};  // screen pixels are stage units
@@ -443,6 +460,88 @@ TEST_F(EndToEndTest, TheSampleBookFromStartToTheClosePrompt) {
     EXPECT_TRUE(close(rgb(backOnPage0->getPixel32(160, 89)), rgb(page0Background->getPixel32(160 - clsMain::APP_X, 89)), 3))
         << "page 1's upper box is left";
 
+    // The bar's page menu: pulled open by its tab, Pages slides the thumbnails up with page 1
+    // marked; the third page's thumbnail turns the book forward to it.
+    openBar();
+    auto& bar = *main->cNavBar;
+    tap(bar.btnPages);
+    ASSERT_TRUE(stepUntil([&] { return bar.PagesMenu->Opened; }, 40));
+    ASSERT_TRUE(bar.PagesMenu->highlight_mc && bar.PagesMenu->highlight_mc->visible());
+    EXPECT_EQ(bar.PagesMenu->highlight_mc->x(), bar.PagesMenu->buttonClips.at(1)->x()) << "page 1 is marked";
+    {
+        auto screen = shot("13-page-menu");
+        ASSERT_TRUE(screen);
+        auto thumb = dataPicture("images/icons/Page03.png");
+        auto shown3 = std::dynamic_pointer_cast<pb::DisplayObjectContainer>(bar.PagesMenu->buttonClips.at(3));
+        ASSERT_TRUE(thumb && shown3);
+        auto picture = std::dynamic_pointer_cast<pb::Bitmap>(shown3->getChildAt(0));
+        ASSERT_TRUE(picture);
+        const auto [matched, compared] = matchPicture(*screen, *picture, *thumb, 4);
+        ASSERT_GT(compared, 300);
+        EXPECT_GT(matched, compared * 9 / 10) << "page 3's thumbnail: " << matched << " of " << compared;
+        EXPECT_EQ(bar.PagesMenu->caption(3)->text(), "Page 3");
+    }
+    tap(bar.PagesMenu->buttonClips.at(3));
+    ASSERT_TRUE(stepUntil([&] { return main->CurrentPage == 2 && !pages().AutoPageTurn_InProgress; }, 150))
+        << "the pick did not turn to page 3";
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->pageName, "Page03");
+    EXPECT_EQ(bar.y(), bar.MaxY) << "the bar shut with the pick";
+    {
+        auto screen = shot("14-page3");
+        auto background = backgroundOf(*shown());
+        ASSERT_TRUE(screen && background);
+        const auto [same, compared] = matchArtArea(*screen, *background);
+        EXPECT_GT(same, compared / 2) << "page 3's picture: " << same << " of " << compared;
+    }
+
+    // The games menu slides up in its place; home turns back to the main menu.
+    openBar();
+    tap(bar.btnArcade);
+    ASSERT_TRUE(stepUntil([&] { return bar.ArcadeMenu->Opened; }, 40));
+    EXPECT_TRUE(bar.PagesMenu->Closed);
+    {
+        auto screen = shot("15-games-menu");
+        ASSERT_TRUE(screen);
+        const pb::Rect panel = bar.ArcadeMenu->getBounds(&host.stage());
+        EXPECT_LT(panel.y + panel.height, bar.y() + bar.CenterY + 1) << "the panel stands above the bar";
+        EXPECT_GT(findPixels(*screen, {panel.x, panel.y + 10, panel.width, 40}, [](uint32_t c) { return !isBlack(c); }).count, 1000);
+    }
+    tap(bar.btnHome);
+    ASSERT_TRUE(stepUntil([&] { return main->CurrentPage == -1 && !pages().AutoPageTurn_InProgress && main->cMainMenu; }, 90))
+        << "Home did not turn back to the main menu";
+    EXPECT_TRUE(main->cMainMenu->isRunning());
+    {
+        auto screen = shot("16-home");
+        auto background = dataPicture("images/mainmenu/MainMenu_Background.png");
+        ASSERT_TRUE(screen && background);
+        int sky = 0;
+        for (int y = 200; y < 300; y += 10)
+            for (int x = 700; x < 800; x += 10) sky += close(rgb(screen->getPixel32(x, y)), rgb(background->getPixel32(x - clsMain::APP_X, y)), 3);
+        EXPECT_EQ(sky, 100) << "the main menu again";
+    }
+
+    // The menu's "Full book" button opens the upsell page, the last of the order: its picture,
+    // no page arrows, the book marked as read.
+    tap(main->cMainMenu->scene_mc->getChildByName("download_btn"));
+    ASSERT_TRUE(stepUntil([&] { return main->CurrentPage == 4 && !pages().AutoPageTurn_InProgress; }, 150))
+        << "the upsell page did not open";
+    host.step(30);  // past the arrows' fade-in the shell starts with every page
+    EXPECT_FALSE(pages().PageTurnArrowPrev->visible());
+    EXPECT_FALSE(pages().PageTurnArrowNext->visible());
+    EXPECT_TRUE(clsOptions::bookCompleted);
+    pb::BitmapDataPtr upsell = shot("17-upsell");
+    ASSERT_TRUE(upsell);
+    {
+        auto picture = dataPicture("languages/en/images/pages/Freemium.png");
+        ASSERT_TRUE(picture);
+        const auto [same, compared] = matchArtArea(*upsell, *picture);
+        EXPECT_GT(same, compared * 8 / 10) << "the upsell picture: " << same << " of " << compared;
+        const pb::Rect dl = shown()->scene_mc->getChildByName("DL_BTN")->getBounds(&host.stage());
+        EXPECT_GT(findPixels(*upsell, dl, [](uint32_t c) { return close(rgb(c), 0xF28C28, 6); }).count, 5000)
+            << "the download button";
+    }
+
     // The back key: the "Close?" prompt over the dimmed page, the app paused and still running.
     EXPECT_FALSE(host.key(pb::KeyboardEvent::BACK)) << "the back key must not leave the app by itself";
     ASSERT_FALSE(main->Modal.empty());
@@ -454,15 +553,15 @@ TEST_F(EndToEndTest, TheSampleBookFromStartToTheClosePrompt) {
     EXPECT_FALSE(host.stage().exitRequested());
     host.step(12);  // the box's pop-in
     {
-        auto screen = shot("13-close-prompt");
+        auto screen = shot("18-close-prompt");
         ASSERT_TRUE(screen);
         ASSERT_TRUE(prompt->background());
         const auto [matched, compared] = matchPicture(*screen, *prompt->background(), *prompt->background()->bitmapData());
         ASSERT_GT(compared, 500);
         EXPECT_GT(matched, compared * 6 / 10) << "the prompt's panel: " << matched << " of " << compared;
         // Outside the box the backdrop dims the page.
-        const uint32_t before = backOnPage0->getPixel32(170, 740), now = screen->getPixel32(170, 740);
-        for (int shift : {0, 8, 16}) EXPECT_LT(channel(now, shift) + 20, channel(before, shift)) << std::hex << before << " " << now;
+        const uint32_t before = upsell->getPixel32(300, 600), now = screen->getPixel32(300, 600);
+        for (int shift : {0, 8, 16}) EXPECT_LT(channel(now, shift) + 15, channel(before, shift)) << std::hex << before << " " << now;
     }
 
     // Nothing failed along the way, and the saved reading position went to the storage folder

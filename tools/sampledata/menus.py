@@ -144,8 +144,9 @@ def upsell_library():
     lib.add(E("symbol", name="Holder"))
     scene = E("symbol", name="Page04_Scene")
     scene.add(E("instance", name="BG", symbol="Holder", x=ART_X, y=0))
-    for name, x, colour, label in (("Exit_BTN", 70, "#4B9CD5", "Back to the menu"),
-                                   ("DL_BTN", 634, "#F28C28", "Get the full book")):
+    # Clear of the navigation bar's pull tabs at the bottom corners.
+    for name, x, colour, label in (("Exit_BTN", 150, "#4B9CD5", "Back to the menu"),
+                                   ("DL_BTN", 554, "#F28C28", "Get the full book")):
         lib.add(labelled_button(name + "_Art", 320, 64, colour, label))
         scene.add(E("instance", name=name, symbol=name + "_Art", x=x, y=684))
     lib.add(scene)
