@@ -551,12 +551,14 @@ void Parser::checkInstances() {
             c.kind = Content::None;
         }
     }
-    // A symbol inside itself would build forever, and a long chain of symbols inside each other
-    // would build a tree too deep to draw: the instance that closes a loop, or that would nest
-    // symbols deeper than kMaxNestingDepth, is dropped. A depth-first walk with its own stack,
+    // A symbol inside itself would build forever, a long chain of symbols inside each other a
+    // tree too deep to draw, and symbols holding several copies of the next a tree too large:
+    // the instance that closes a loop, nests symbols deeper than kMaxNestingDepth or takes a
+    // symbol past kMaxSymbolObjects is dropped. A depth-first walk with its own stack,
     // since the chain comes from the file.
     std::map<std::string, int> mark;   // 1 being visited, 2 done
     std::map<std::string, int> depth;  // levels of symbols a done symbol builds, itself included
+    std::map<std::string, int64_t> objects;  // display objects a done symbol builds, itself included
     struct Visit {
         std::string name;
         size_t next = 0;  // the span to look at next
@@ -584,19 +586,31 @@ void Parser::checkInstances() {
                 continue;
             }
             int levels = 1;
+            int64_t count = 1;
             for (const auto& s : spans) {
                 Content& c = d_.contents[s.content];
-                if (c.kind != Content::Instance) continue;
+                if (c.kind == Content::None) continue;
+                if (c.kind != Content::Instance) {
+                    ++count;
+                    continue;
+                }
                 if (depth[c.symbol] + 1 > kMaxNestingDepth) {
                     warn(contentNodes_[s.content], "symbol \"" + name + "\" would nest symbols deeper than " +
                                                        std::to_string(kMaxNestingDepth) + " levels through \"" +
                                                        c.symbol + "\"; that instance shows nothing");
                     c.kind = Content::None;
+                } else if (count + objects[c.symbol] > kMaxSymbolObjects) {
+                    warn(contentNodes_[s.content], "symbol \"" + name + "\" would build more than " +
+                                                       std::to_string(kMaxSymbolObjects) + " objects through \"" +
+                                                       c.symbol + "\"; that instance shows nothing");
+                    c.kind = Content::None;
                 } else {
                     levels = std::max(levels, depth[c.symbol] + 1);
+                    count += objects[c.symbol];
                 }
             }
             depth[name] = levels;
+            objects[name] = count;
             mark[name] = 2;
             stack.pop_back();
         }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -514,6 +515,30 @@ TEST_F(ClipLibraryTest, DeepDocumentsAndLongSymbolChainsAreBoundedNotRecursedThr
             EXPECT_EQ(levels, chain + 1 - start);
         }
     }
+
+    // Symbols that each hold two copies of the next would build 2^40 objects: an instance
+    // that would take a symbol past the object limit shows nothing.
+    log_.clear();
+    std::string doubling;
+    for (int i = 0; i < 40; ++i) {
+        const std::string next = "\"D" + std::to_string(i + 1) + "\"";
+        doubling += "<symbol name=\"D" + std::to_string(i) + "\"><instance name=\"l\" symbol=" + next +
+                    "/><instance name=\"r\" symbol=" + next + "/></symbol>\n";
+    }
+    doubling += "<symbol name=\"D40\"><shape name=\"dot\"/></symbol>\n";
+    auto wide = library(doubling);
+    ASSERT_TRUE(wide->loaded());
+    EXPECT_TRUE(logged("would build more than 50000 objects")) << allLog();
+    std::function<int64_t(const pb::DisplayObjectPtr&)> objects = [&](const pb::DisplayObjectPtr& o) -> int64_t {
+        int64_t n = 1;
+        if (auto c = std::dynamic_pointer_cast<pb::DisplayObjectContainer>(o))
+            for (int i = 0; i < c->numChildren(); ++i) n += objects(c->getChildAt(i));
+        return n;
+    };
+    auto top = wide->create("D0");
+    ASSERT_TRUE(top);
+    EXPECT_LE(objects(top), 50000);
+    EXPECT_GT(objects(top), 10000) << "only what passes the limit is dropped";
 
     // Elements nested deeper than the limit: the file is refused as a whole, with a line.
     log_.clear();
