@@ -111,7 +111,10 @@ void Tween::updateTo(const std::vector<std::pair<std::string, double>>& ends, bo
     double eased = bend ? applyEase(options_.ease, progress()) : 0;
     auto keep = target_.guard.lock();
     bool dead = target_.guarded && !keep;
-    for (auto& [name, value] : ends) {
+    for (const auto& end : ends) {
+        // Plain names rather than a structured binding, which the lambda below could not capture in clang 14.
+        const std::string& name = end.first;
+        const double value = end.second;
         auto it = std::find_if(props_.begin(), props_.end(), [&](const Prop& p) { return p.property.name == name; });
         if (it == props_.end()) {
             trace("Tween: updateTo names '" + name + "', which this tween does not animate; ignored");
