@@ -301,14 +301,24 @@ void TextField::ensureCharRects() const {
     if (!charRectsDirty_) return;
     charRectsDirty_ = false;
     charRects_.assign(length(), std::nullopt);
-    for (const Line& l : lines_)
-        for (int c = l.firstChar; c < l.endChar; ++c) {
-            if (byteAt_[c] >= l.breakByte) continue;  // the line break itself has no box
-            PangoRectangle pos;
-            pango_layout_index_to_pos(layout_, byteAt_[c], &pos);
-            double x0 = toPx(std::min(pos.x, pos.x + pos.width)), w = toPx(std::abs(pos.width));
-            charRects_[c] = Rect{x0, toPx(pos.y), w, toPx(pos.height)};
-        }
+    // One walk over the characters: asking pango for each index on its own
+    // (pango_layout_index_to_pos) counts from the start of the text every time, which made
+    // the boxes of a long text cost the square of its length.
+    PangoLayoutIter* it = pango_layout_get_iter(layout_);
+    do {
+        const int index = pango_layout_iter_get_index(it);
+        const PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(it);
+        if (index >= pl->start_index + pl->length) continue;  // the line break itself has no box
+        auto at = std::lower_bound(byteAt_.begin(), byteAt_.end(), index);
+        if (at == byteAt_.end() || *at != index) continue;
+        const int c = int(at - byteAt_.begin());
+        if (c >= length() || charRects_[c]) continue;
+        PangoRectangle pos;
+        pango_layout_iter_get_char_extents(it, &pos);
+        double x0 = toPx(std::min(pos.x, pos.x + pos.width)), w = toPx(std::abs(pos.width));
+        charRects_[c] = Rect{x0, toPx(pos.y), w, toPx(pos.height)};
+    } while (pango_layout_iter_next_char(it));
+    pango_layout_iter_free(it);
 }
 
 std::optional<Rect> TextField::getCharBoundaries(int index) const {
