@@ -5,6 +5,7 @@
 
 #include "anim/Placeholder.h"
 #include "anim/SpriteSheetLoader.h"
+#include "anim/WobblerLoader.h"
 #include "asData/GlobalData.h"
 #include "asData/clsOptions.h"
 #include "core/App.h"
@@ -71,6 +72,7 @@ ZND_BookPage::ZND_BookPage(std::string className, std::string scenePath) : BookP
     imagesLoader = std::make_shared<SpriteSheetImageLoader>(*this);
     Images::page = &imagePage_;
     TapSpritesheet::page = this;
+    Wobbler::page = this;
 
     if (textbox_mc) {
         if (auto shared = GlobalData::getBitmap("Textbox"))
@@ -81,6 +83,7 @@ ZND_BookPage::ZND_BookPage(std::string className, std::string scenePath) : BookP
 ZND_BookPage::~ZND_BookPage() {
     if (Images::page == &imagePage_) Images::page = nullptr;
     if (TapSpritesheet::page == this) TapSpritesheet::page = nullptr;
+    if (Wobbler::page == this) Wobbler::page = nullptr;
     if (cMain) cMain->removeOptionsChanged(this);
 }
 
@@ -244,6 +247,7 @@ void ZND_BookPage::CheckSparkler(const std::string& name, const pb::DisplayObjec
 void ZND_BookPage::Init() {
     if (!isInitialized()) {
         if (spriteSheetLoader) spriteSheetLoader->Init();
+        if (W_Loader) W_Loader->Init();
         if (sparklers) controls.push_back(sparklers);
     }
     doMusicLoad();
@@ -290,6 +294,7 @@ void ZND_BookPage::Reset() {
 void ZND_BookPage::Destroy() {
     BookPage::Destroy();
     if (spriteSheetLoader) spriteSheetLoader->Destroy();
+    if (W_Loader) W_Loader->Destroy();
     if (AssetLoader) {
         AssetLoader->dispose();
         AssetLoader.reset();

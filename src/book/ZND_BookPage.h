@@ -10,6 +10,7 @@
 
 #include "anim/SparklersController.h"
 #include "anim/SpriteSheetLoader.h"
+#include "anim/WobblerLoader.h"
 #include "anim/SpriteSheet.h"
 #include "anim/SpriteSheetImageLoader.h"
 #include "asData/clsGlobalConstants.h"
@@ -92,6 +93,8 @@ public:
     /// The factory of the page's sprite-sheet tap objects; its objects join `controls` at the
     /// one-time set-up.
     std::shared_ptr<SpriteSheetLoader> spriteSheetLoader = std::make_shared<SpriteSheetLoader>(this);
+    /// The factory of the page's wobblers; its wobblers join `controls` at the one-time set-up.
+    std::shared_ptr<WobblerLoader> W_Loader = std::make_shared<WobblerLoader>(this);
     /// Registers a hint for a tap button: when the button exists and the scene holds a child
     /// named `name` + "_sprkl", that child is the spot where the button's hint sparkles.
     void CheckSparkler(const std::string& name, const pb::DisplayObjectPtr& button);

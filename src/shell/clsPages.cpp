@@ -5,6 +5,7 @@
 
 #include "asData/GlobalData.h"
 #include "anim/DragTracker.h"
+#include "anim/Wobbler.h"
 #include "asData/clsOptions.h"
 #include "book/BookPage.h"
 #include "book/PageClasses.h"
@@ -63,6 +64,8 @@ clsPages::clsPages(clsMain* main) {
     ReaderBox::addMouseDown = [main](const void* key, clsMain::MouseCallback cb) { main->addStageMouseDown(key, std::move(cb)); };
     ReaderBox::removeMouseDown = [main](const void* key) { main->removeStageMouseDown(key); };
     ReaderBox::stageQuality = main->appQuality;
+    Wobbler::cMain = main;
+    Wobbler::wobbleSound = "Wobble";
     DragTracker::registerFrameHandler = [main](const void* key, clsMain::FrameCallback cb) { main->addEnterFrame(key, std::move(cb)); };
     DragTracker::removeFrameHandler = [main](const void* key) { main->removeEnterFrame(key); };
     DragTracker::registerMouseDown = [main](const void* key, clsMain::MouseCallback cb) { main->addStageMouseDown(key, std::move(cb)); };
@@ -90,6 +93,7 @@ clsPages::~clsPages() {
     ReaderBox::removeEnterFrame = nullptr;
     ReaderBox::addMouseDown = nullptr;
     ReaderBox::removeMouseDown = nullptr;
+    if (Wobbler::cMain == cMain) Wobbler::cMain = nullptr;
     DragTracker::registerFrameHandler = nullptr;
     DragTracker::removeFrameHandler = nullptr;
     DragTracker::registerMouseDown = nullptr;
