@@ -1,7 +1,9 @@
 // Push-notification registration and the language's character sound sets.
 #include "shell/AppCode.h"
 
+#include "anim/ZazevAzez.h"
 #include "core/App.h"
+#include "core/EntryObject.h"
 #include "kit/Images.h"
 #include "platform/PushExtension.h"
 #include "sound/SoundCollection.h"
@@ -28,6 +30,7 @@ void AppCode::preLoad() {
 
 void AppCode::postLoad() {
     updateLanguage();
+    ZazevAzez::cMain = EntryObject::Main;
     Images::defaultExternal = true;
 }
 
