@@ -240,7 +240,17 @@ void ReaderBox::buildWords() {
     textAreaHeight_ = 0;
     for (int c = 0; c < int(chars_.size()); ++c)
         if (auto r = field_->getCharBoundaries(c)) textAreaHeight_ = std::max(textAreaHeight_, r->y + r->height);
-    for (size_t i = 0; i < words_.size(); ++i) makeWordPicture(words_[i], int(i));
+    // The lit words are cut from the paragraph laid out once more in the highlight colour: a
+    // word set on its own places its letters a little differently, and the dark paragraph
+    // would show at the edges of its later letters.
+    pb::TextFormat lit = regular_;
+    lit.color = highlightColor;
+    field_->setTextFormat(lit);
+    auto litParagraph = pb::BitmapData::create(std::max(1, int(std::ceil(field_->width()))),
+                                               std::max(1, int(std::ceil(textAreaHeight_)) + 5), true, 0);
+    litParagraph->draw(*field_, pb::Matrix{}, nullptr, nullptr, true);
+    field_->setTextFormat(regular_);
+    for (size_t i = 0; i < words_.size(); ++i) makeWordPicture(words_[i], int(i), *litParagraph);
 }
 
 std::optional<pb::Rect> ReaderBox::runBounds(int first, int last) const {
@@ -253,20 +263,23 @@ std::optional<pb::Rect> ReaderBox::runBounds(int first, int last) const {
     return all;
 }
 
-void ReaderBox::makeWordPicture(Word& w, int index) {
-    wordField_->setDefaultTextFormat(highlight_);
-    wordField_->setText(w.first >= 0 ? toUtf8(chars_, size_t(w.first), size_t(w.last) + 1) : std::string());
-    int pw = int(std::ceil(wordField_->width())) + 6, ph = int(std::ceil(wordField_->height())) + 6;
-    // Shown on whole pixels; the part of a pixel that the word's place has is drawn into the
-    // picture, so its glyphs fall on the same pixels as the paragraph's.
-    pb::Rect at = w.bounds ? *w.bounds : pb::Rect{};
-    double px = std::floor(at.x - 2), py = std::floor(at.y - 2);
-    auto data = pb::BitmapData::create(pw, ph, true, 0);
-    data->draw(*wordField_, pb::Matrix{1, 0, 0, 1, at.x - 2 - px, at.y - 2 - py}, nullptr, nullptr, true);
+void ReaderBox::makeWordPicture(Word& w, int index, const pb::BitmapData& litParagraph) {
+    // The word's characters on whole pixels, a pixel wider on each side for overhanging ink,
+    // with room around them for the outline.
+    constexpr int kOutline = 3;
+    const pb::Rect at = w.bounds ? *w.bounds : pb::Rect{};
+    const int x0 = int(std::floor(at.x)) - 1, y0 = int(std::floor(at.y));
+    const int x1 = int(std::ceil(at.right())) + 1, y1 = int(std::ceil(at.bottom()));
+    auto cut = pb::BitmapData::create(std::max(1, x1 - x0), std::max(1, y1 - y0), true, 0);
+    if (w.bounds) cut->copyPixels(litParagraph, pb::Rect{double(x0), double(y0), double(x1 - x0), double(y1 - y0)}, {0, 0});
+    auto word = pb::Bitmap::create(cut, false);
+    word->setFilters({std::make_shared<pb::GlowFilter>(highlightColor, 1, 1, 1, 4, 3)});
+    auto data = pb::BitmapData::create(cut->width() + 2 * kOutline, cut->height() + 2 * kOutline, true, 0);
+    data->draw(*word, pb::Matrix{1, 0, 0, 1, double(kOutline), double(kOutline)}, nullptr, nullptr, false);
     w.picture = pb::Bitmap::create(data, true);
     w.picture->setName("ReaderBox_Word" + std::to_string(index));
-    w.picture->setX(px);
-    w.picture->setY(py);
+    w.picture->setX(x0 - kOutline);
+    w.picture->setY(y0 - kOutline);
     w.picture->setVisible(false);
     textSprite_->addChild(w.picture);
 }

@@ -154,6 +154,11 @@ public:
     /// Clears the text area of the paragraph picture and draws the paragraph into it again.
     void Redraw();
 
+    /// Where word i's characters lie in the laid-out paragraph (text sprite coordinates); none
+    /// for an index outside the words or a word with nothing shown.
+    std::optional<pb::Rect> wordBounds(int i) const {
+        return i >= 0 && i < int(words_.size()) ? words_[size_t(i)].bounds : std::nullopt;
+    }
     /// The size the paragraph was laid out at (fontSize until setText has fitted it).
     int layoutSize() const { return int(regular_.size); }
     /// The sound of the running narration, null when none plays.
@@ -174,7 +179,7 @@ private:
     void fit();
     void buildWords();
     std::optional<pb::Rect> runBounds(int first, int last) const;
-    void makeWordPicture(Word& w, int index);
+    void makeWordPicture(Word& w, int index, const pb::BitmapData& litParagraph);
     double cueAt(int k) const;
     void playFrom(double ms);
     void stopChannel();

@@ -2,12 +2,14 @@
 // still pictures into their scene holders without a failure line, shows its background on a
 // rendered frame and plays its music on the music bus.
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "book/BookPageFixture.h"
+#include "book/BookPageStoryPage.h"
 #include "book/Page01.h"
 #include "book/Page02.h"
 #include "book/Page03.h"
@@ -175,4 +177,45 @@ TEST_F(StoryPagesTest, EachPageFromTheRegistryLoadsItsPicturesShowsItsBackground
         EXPECT_TRUE(failures.empty()) << "first failure line: " << (failures.empty() ? "" : failures.front());
         closePage();
     }
+}
+
+// With every word lit, each word's lit picture covers the paragraph's ink under it: no pixel of
+// the dark paragraph shows through on any word of the sample pages.
+TEST_F(StoryPagesTest, LitWordsCoverTheirWordsInTheParagraphEverywhere) {
+    int checked = 0, worst = 0;
+    std::string worstWord;
+    for (const SamplePage& sample : kSamplePages) {
+        auto page = ZND_BookPage::create<StoryPage>(sample);
+        ASSERT_EQ(int(page->readers.size()), sample.boxes);
+        for (const auto& box : page->readers) {
+            auto sprite = std::dynamic_pointer_cast<pb::DisplayObjectContainer>(box->getChildByName("ReaderBox_Sprite"));
+            ASSERT_TRUE(sprite);
+            auto paragraph = std::dynamic_pointer_cast<pb::Bitmap>(sprite->getChildByName("ReaderBox_Bitmap"));
+            ASSERT_TRUE(paragraph && paragraph->bitmapData());
+            const auto& para = *paragraph->bitmapData();
+            for (int i = 0; box->wordBounds(i) || !box->getWord(i).empty(); ++i) {
+                const auto bounds = box->wordBounds(i);
+                if (!bounds) continue;
+                auto lit = std::dynamic_pointer_cast<pb::Bitmap>(sprite->getChildByName("ReaderBox_Word" + std::to_string(i)));
+                ASSERT_TRUE(lit && lit->bitmapData()) << box->getWord(i);
+                const auto& pic = *lit->bitmapData();
+                // What of the paragraph's ink is left over the lit word, per pixel (0 to 255).
+                for (int y = int(std::floor(bounds->y)); y < int(std::ceil(bounds->bottom())); ++y) {
+                    for (int x = int(std::floor(bounds->x)); x < int(std::ceil(bounds->right())); ++x) {
+                        const int under = int(para.getPixel32(x, y) >> 24);
+                        const int over = int(pic.getPixel32(x - int(lit->x()), y - int(lit->y())) >> 24);
+                        const int shows = under * (255 - over) / 255;
+                        if (shows > worst) {
+                            worst = shows;
+                            worstWord = box->getWord(i) + " at " + std::to_string(x) + "," + std::to_string(y);
+                        }
+                    }
+                }
+                ++checked;
+            }
+        }
+        page->Destroy();
+    }
+    EXPECT_EQ(checked, 75);
+    EXPECT_LE(worst, 24) << "the paragraph shows through " << worstWord;
 }
