@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "anim/SheetTemplate.h"
 #include "book/ZND_BookPage.h"
 #include "kit/Align.h"
 #include "kit/ExternalImage.h"
@@ -227,13 +228,22 @@ void OneCallAnimtaions::declareClip(Entry& entry, const Record& record) {
         auto extra = std::dynamic_pointer_cast<pb::DisplayObjectContainer>(clip->getChildByName(*record.Extra));
         assets.emplace_back(*record.Extra + ".png", extra, Align::UPPER_LEFT);
     }
+    if (record.aType == "mTweened") {
+        // Sheet picture 1 goes into the holder once the page has loaded.
+        entry.sheet = std::make_shared<SheetTemplate>(assets, Are_Page->imageFolder, "", entry.iSource, entry.Picture,
+                                                      record.Centered.value_or(true), &Are_Page->CALLBAKCS);
+    }
 }
 
 void OneCallAnimtaions::declareSheet(Entry& entry, const Record& record) {
     if (entry.Loop && record.Activate_Start.value_or(true)) entry.Playing = true;
     auto container = std::static_pointer_cast<pb::DisplayObjectContainer>(record.Container);
+    if (record.aType == "Sheet") {
+        entry.sheet = std::make_shared<SheetTemplate>(Are_Page->assets, Are_Page->imageFolder, "", entry.iSource,
+                                                      container, record.Centered.value_or(false), &Are_Page->CALLBAKCS);
+    }
     container->setVisible(true);
-    container->removeChildren();
+    container->removeChildren();  // the sheet's first picture arrives once the page has loaded
     if (record.aType == "Json") entry.Pace_Interval = record.Speed.value_or(30) / 1000.0;
 }
 
@@ -281,7 +291,10 @@ void OneCallAnimtaions::Update_All() {
     }
 }
 
-int OneCallAnimtaions::sheetFrames(const Entry&) const { return -1; }
+int OneCallAnimtaions::sheetFrames(const Entry& entry) const {
+    if (entry.sheet) return entry.sheet->Sheet_Positions ? entry.sheet->Frame_Count() : -1;
+    return -1;
+}
 
 bool OneCallAnimtaions::jumpTo(Entry& entry, int frame) {
     const int count = sheetFrames(entry);
@@ -307,6 +320,7 @@ void OneCallAnimtaions::updateWalker(Entry& entry) {
         if (point.jump) {
             if (jumpTo(entry, point.frame)) {
                 entry.Current_Frame = point.frame;
+                if (entry.aType == "Sheet") showSheetPicture(entry);
             } else {
                 App::Log("OneCallAnimtaions: '" + entry.iSource + "' jump to frame " + std::to_string(point.frame) +
                          " lies outside its sheet; the jump is skipped.");
@@ -338,7 +352,16 @@ void OneCallAnimtaions::updateWalker(Entry& entry) {
 void OneCallAnimtaions::showFrame(Entry& entry) {
     if (entry.aType == "Reg" || isClipKind(entry.aType)) {
         std::static_pointer_cast<pb::MovieClip>(entry.Container)->gotoAndStop(entry.Current_Frame);
+    } else if (entry.aType == "Sheet") {
+        showSheetPicture(entry);
     }
+}
+
+void OneCallAnimtaions::showSheetPicture(Entry& entry) {
+    if (!entry.sheet) return;
+    auto container = std::static_pointer_cast<pb::DisplayObjectContainer>(entry.Container);
+    container->removeChildren();
+    container->addChild(entry.sheet->Get_Sprite(entry.Current_Frame - 1));
 }
 
 void OneCallAnimtaions::applyChangeFrames(Entry& entry) {
@@ -351,6 +374,10 @@ void OneCallAnimtaions::applyChangeFrames(Entry& entry) {
         if (change.clipFrame != shown) continue;
         if (entry.aType == "sTweened") {
             // The timeline may have replaced "actor" at this keyframe: the picture moves over.
+            actor->addChild(entry.Picture);
+        } else if (entry.aType == "mTweened" && entry.sheet) {
+            actor->removeChildren();
+            entry.Picture = entry.sheet->Get_Sprite(change.picture - 1);
             actor->addChild(entry.Picture);
         }
     }
@@ -640,6 +667,8 @@ void OneCallAnimtaions::destroyParticles() {
 }
 
 void OneCallAnimtaions::Destroy_ALL() {
+    for (auto& entry : Animation)
+        if (entry.sheet) entry.sheet->Destroy();
     Animation.clear();
     destroyParticles();
     Delete_Sounds();

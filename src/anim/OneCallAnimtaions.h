@@ -239,6 +239,7 @@ private:
     void updateWalker(Entry& entry);
     void updateAlpha(Entry& entry);
     void showFrame(Entry& entry);
+    void showSheetPicture(Entry& entry);
     void applyChangeFrames(Entry& entry);
     void testConditions();
     void runAction(const Condition& condition, const Action& action);

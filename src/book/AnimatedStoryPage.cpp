@@ -3,6 +3,7 @@
 #include "book/AnimatedStoryPage.h"
 
 #include "core/App.h"
+#include "anim/SparklersController.h"
 #include "core/EntryObject.h"
 #include "platform/Stage.h"
 
@@ -28,6 +29,11 @@ std::shared_ptr<pb::DisplayObject> AnimatedStoryPage::part(const std::string& na
 
 void AnimatedStoryPage::addSound(const char* name, const std::string& folder, const char* file) {
     ANIMATIONS->Add_Sound(name, folder + file, App::soundVolume);
+}
+
+void AnimatedStoryPage::addHint(const std::string& target, const std::string& spot) {
+    if (!scene_mc) return;
+    sparklers->Add(scene_mc->getChildByName(target), scene_mc->getChildByName(spot));
 }
 
 pb::Point AnimatedStoryPage::pointer() const {

@@ -40,6 +40,9 @@ protected:
     std::shared_ptr<pb::DisplayObject> part(const std::string& name) const;
     /// Registers `file` of `folder` as the named sound on the sound-effects bus.
     void addSound(const char* name, const std::string& folder, const char* file);
+    /// Hands a tap target and the spot where its hint sparkles (both scene children) to the
+    /// page's sparkle controller, which logs a missing target.
+    void addHint(const std::string& target, const std::string& spot);
     /// The page's pointer position (the last one the stage saw), in page coordinates.
     pb::Point pointer() const;
 

@@ -87,6 +87,14 @@ Page01::Page01() : AnimatedStoryPage("Page01") {
     // The sleeping sound goes with lying down: the second half starts on frame 11.
     ANIMATIONS->Add_Sound_Activation({"Lirro", {11}, {"Lirro_SFX"}, true});
     ANIMATIONS->Add_Sound_Activation({"Honker", {1}, {"Honker_SFX"}, true});
+
+    // Hints sparkle on each untapped prop in turn.
+    addHint("zev_BTN", "zev_sprkl");
+    addHint("Poper_BTN", "popper_sprkl");
+    addHint("Plant_BTN", "plant_sprkl");
+    addHint("Bed_BTN", "bed_sprkl");
+    addHint("Rock_BTN", "rock_sprkl");
+    addHint("Honker_BTN", "honker_sprkl");
 }
 
 void Page01::Init() { initStoryPage(MUSIC); }

@@ -146,6 +146,15 @@ Page02::Page02() : AnimatedStoryPage("Page02") {
     ANIMATIONS->Add_Sound_Activation({"Sheet_Strings", {1}, {"Guit_1_SFX", "Guit_2_SFX"}, true});
     ANIMATIONS->Add_Sound_Activation({"Sheet_Picture_Frame", {1, 2, 3, 4, 5}, {"Picture_SFX"}, true});
     ANIMATIONS->Add_Sound_Activation({"Sheet_Fennick", {1}, {"Fennie_SFX"}, true});
+
+    // Hints sparkle on each untapped prop in turn.
+    addHint("zev_btn", "zev_sprkl");
+    addHint("Dream_btn", "dream_sprkl");
+    addHint("Poper_2_btn", "poper2_sprkl");
+    addHint("fennick_btn", "fennick_sprkl");
+    addHint("Poper_3_btn", "poper3_sprkl");
+    addHint("guitar_btn", "guitar_sprkl");
+    addHint("Poper_1_btn", "poper1_sprkl");
 }
 
 void Page02::Init() { initStoryPage(MUSIC); }

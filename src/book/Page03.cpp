@@ -72,6 +72,12 @@ Page03::Page03() : AnimatedStoryPage("Page03") {
     ANIMATIONS->Add_Sound_Activation({"sTween_Chandaler.png", {1}, {"Ceiling_SFX"}, true});
     ANIMATIONS->Add_Sound_Activation({"Sheet_Mossup", {1}, {"Mossup_SFX"}, true});
     ANIMATIONS->Add_Sound_Activation({"Sheet_Zev", {1}, {"Machine_SFX"}, true});
+
+    // Hints sparkle on each untapped prop in turn.
+    addHint("Sheet_Pounder_BTN", "machine_sprkl");
+    addHint("Feennie_btn", "fennick_sprkl");
+    addHint("Curtain_btn", "jorv_sprkl");
+    addHint("Sheet_Mossup_BTN", "Mossup_sprkl");
 }
 
 void Page03::Init() { initStoryPage(MUSIC); }

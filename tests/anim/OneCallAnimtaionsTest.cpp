@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anim/OneCallAnimtaions.h"
+#include "anim/SheetTemplate.h"
 #include "book/ZND_BookPage.h"
 #include "kit/clsSupport.h"
 #include "platform/Bitmap.h"
@@ -234,6 +235,50 @@ TEST_F(EngineTest, AlphaFadesRiseAndFallOverAspeedAndStayAtTheirEnd) {
         engine->mDown(50, 50);
         playOut(0, [] { return 0; });
         EXPECT_EQ(two.Container->alpha(), expected);
+    }
+}
+
+// A rectangle sheet whose picture n (from 1) is n pixels wide, so a shown picture tells its frame.
+std::string widthCodedSheet(int count) {
+    std::string xml = "<Sheet>";
+    for (int i = 0, x = 0; i < count; x += i + 1, ++i)
+        xml += "<R x=\"" + std::to_string(x) + "\" y=\"0\" width=\"" + std::to_string(i + 1) + "\" height=\"4\"/>";
+    return xml + "</Sheet>";
+}
+
+TEST_F(EngineTest, SheetJumpsShowTheirFrameAtOnceAndOutOfRangeJumpsAreSkipped) {
+    struct {
+        const char* name;
+        std::vector<Engine::Sequence> frames;
+        std::vector<int> shown;  // the picture shown after each update of one tap
+        int logs;
+    } cases[] = {
+        {"jump back", {{1, 18, "S1", 18}}, join(join(range(2, 18), {1}), join(range(2, 17), {1})), 0},
+        {"jump outside the sheet", {{1, 3, "S30", 4}}, {2, 3, 3, 1}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine = std::make_unique<Engine>(page.get(), particles);
+        Engine::Record r;
+        r.aType = "Sheet";
+        r.iSource = "mossup";
+        r.Container = pb::Sprite::create();
+        page->scene_mc->addChild(r.Container);
+        r.Colison = "Area";
+        r.Colider = placed(0, 0, 100);
+        r.playFrames = c.frames;
+        engine->Add_Animation(r);
+        auto& entry = engine->Animation.at(0);
+        ASSERT_TRUE(entry.sheet);
+        entry.sheet->The_Sheet->addChild(pb::Bitmap::create(pb::BitmapData::create(200, 4, true, 0xFF00FF00)));
+        entry.sheet->xmlLoaded(widthCodedSheet(18));
+        ASSERT_EQ(entry.sheet->Frame_Count(), 18);
+        auto& container = static_cast<pb::DisplayObjectContainer&>(*r.Container);
+        log_.clear();
+        engine->mDown(50, 50);
+        EXPECT_EQ(playOut(0, [&] { return container.numChildren() == 1 ? int(container.getChildAt(0)->width()) : -1; }),
+                  c.shown);
+        EXPECT_EQ(logCount("lies outside its sheet"), c.logs);
     }
 }
 

@@ -113,6 +113,8 @@ TEST_F(StoryPropsTest, EachPropPlaysItsSequenceAndSoundsWhenTapped) {
         {"Page02", "sTween_Popper_1.png", {"sTween_Popper_1.png"}, {{"Popper_1_SFX", 1}}, 1},
         {"Page02", "sTween_Popper_2.png", {"sTween_Popper_2.png"}, {{"Popper_2_SFX", 1}}, 1},
         {"Page02", "sTween_Popper_3.png", {"sTween_Popper_3.png"}, {{"Popper_3_SFX", 1}}, 1},
+        {"Page02", "Sheet_Picture_Frame", {"Sheet_Picture_Frame"}, {{"Picture_SFX", 1}}, 2},
+        {"Page03", "Sheet_Mossup", {"Sheet_Mossup"}, {{"Mossup_SFX", 2}}, 1},  // at the tap and at the jump back
         {"Page03", "mTween_Fennie", {"mTween_Fennie"}, {{"Fenni_SFX", 1}}, 1},
         {"Page03", "sTween_Chandaler.png", {"sTween_Chandaler.png"}, {{"Ceiling_SFX", 1}}, 1},
         {"Page03", "Sheet_Zev", {"Sheet_Zev", "Sheet_Spinner"}, {{"Machine_SFX", 1}}, 1},
