@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "anim/SheetTemplate.h"
+#include "anim/SpriteSheetLoader.h"
+#include "anim/TapSpritesheet.h"
 #include "book/ZND_BookPage.h"
 #include "kit/Align.h"
 #include "kit/ExternalImage.h"
@@ -184,6 +186,12 @@ void OneCallAnimtaions::Add_Animation(const Record& record) {
     Animation.push_back(std::move(entry));
 }
 
+void OneCallAnimtaions::ownTapSheet(Entry& entry) {
+    // The engine sets this player's frames itself: a press on the prop's own button (a scene
+    // child "<key>_BTN", which may also be its hint target) must not play it a second way.
+    if (entry.tapSheet) entry.tapSheet->onTap = [](TapSpritesheet&) { return true; };
+}
+
 void OneCallAnimtaions::startValues(Entry& entry, const Record&) {
     entry.Sequence_Index = 0;
     entry.Waypoint_Index = 1;
@@ -228,6 +236,12 @@ void OneCallAnimtaions::declareClip(Entry& entry, const Record& record) {
         auto extra = std::dynamic_pointer_cast<pb::DisplayObjectContainer>(clip->getChildByName(*record.Extra));
         assets.emplace_back(*record.Extra + ".png", extra, Align::UPPER_LEFT);
     }
+    if (record.aType == "mTweenedJson") {
+        // The atlas loads with the page; the engine sets its frames itself (no sounds, no play list).
+        entry.tapSheet = Are_Page->spriteSheetLoader->Add(entry.iSource, 30, nullptr, {}, false, false, {}, {},
+                                                          entry.Picture, nullptr, record.Centered.value_or(true));
+        ownTapSheet(entry);
+    }
     if (record.aType == "mTweened") {
         // Sheet picture 1 goes into the holder once the page has loaded.
         entry.sheet = std::make_shared<SheetTemplate>(assets, Are_Page->imageFolder, "", entry.iSource, entry.Picture,
@@ -241,6 +255,11 @@ void OneCallAnimtaions::declareSheet(Entry& entry, const Record& record) {
     if (record.aType == "Sheet") {
         entry.sheet = std::make_shared<SheetTemplate>(Are_Page->assets, Are_Page->imageFolder, "", entry.iSource,
                                                       container, record.Centered.value_or(false), &Are_Page->CALLBAKCS);
+    }
+    if (record.aType == "Json") {
+        entry.tapSheet = Are_Page->spriteSheetLoader->Add(entry.iSource, 60, nullptr, {}, false, false, {}, {},
+                                                          container, nullptr, false);
+        ownTapSheet(entry);
     }
     container->setVisible(true);
     container->removeChildren();  // the sheet's first picture arrives once the page has loaded
@@ -293,7 +312,13 @@ void OneCallAnimtaions::Update_All() {
 
 int OneCallAnimtaions::sheetFrames(const Entry& entry) const {
     if (entry.sheet) return entry.sheet->Sheet_Positions ? entry.sheet->Frame_Count() : -1;
+    if (auto* canvas = canvasOf(entry)) return canvas->numFrames();
     return -1;
+}
+
+AnimSprite* OneCallAnimtaions::canvasOf(const Entry& entry) {
+    if (!entry.tapSheet || !entry.tapSheet->anim) return nullptr;
+    return entry.tapSheet->anim->anim.get();
 }
 
 bool OneCallAnimtaions::jumpTo(Entry& entry, int frame) {
@@ -321,6 +346,8 @@ void OneCallAnimtaions::updateWalker(Entry& entry) {
             if (jumpTo(entry, point.frame)) {
                 entry.Current_Frame = point.frame;
                 if (entry.aType == "Sheet") showSheetPicture(entry);
+                // A sheet player takes the frame now and draws it with its next step.
+                if (auto* canvas = canvasOf(entry)) canvas->setFrame(unsigned(point.frame - 1));
             } else {
                 App::Log("OneCallAnimtaions: '" + entry.iSource + "' jump to frame " + std::to_string(point.frame) +
                          " lies outside its sheet; the jump is skipped.");
@@ -354,6 +381,11 @@ void OneCallAnimtaions::showFrame(Entry& entry) {
         std::static_pointer_cast<pb::MovieClip>(entry.Container)->gotoAndStop(entry.Current_Frame);
     } else if (entry.aType == "Sheet") {
         showSheetPicture(entry);
+    } else if (auto* canvas = entry.aType == "Json" ? canvasOf(entry) : nullptr) {
+        if (entry.Current_Frame >= 1 && entry.Current_Frame <= canvas->numFrames()) {
+            canvas->setFrame(unsigned(entry.Current_Frame - 1));
+            canvas->drawFrame(true);
+        }
     }
 }
 
@@ -374,6 +406,13 @@ void OneCallAnimtaions::applyChangeFrames(Entry& entry) {
         if (change.clipFrame != shown) continue;
         if (entry.aType == "sTweened") {
             // The timeline may have replaced "actor" at this keyframe: the picture moves over.
+            actor->addChild(entry.Picture);
+        } else if (entry.aType == "mTweenedJson") {
+            actor->removeChildren();
+            if (auto* canvas = canvasOf(entry); canvas && change.picture >= 1 && change.picture <= canvas->numFrames()) {
+                canvas->setFrame(unsigned(change.picture - 1));
+                canvas->drawFrame(true);
+            }
             actor->addChild(entry.Picture);
         } else if (entry.aType == "mTweened" && entry.sheet) {
             actor->removeChildren();

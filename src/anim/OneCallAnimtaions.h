@@ -17,6 +17,7 @@ class SoundEx;
 class clsSoundTransformEX;
 class SheetTemplate;
 class TapSpritesheet;
+class AnimSprite;
 
 /// Use: a page makes one engine with itself and its scene's "Particle_Holder", and in its
 /// constructor (before its assets load) declares sounds, records, particle pictures and
@@ -227,6 +228,8 @@ public:
 
     /// The first entry with that key, or null.
     Entry* find(const std::string& key);
+    /// The sheet player's canvas of a "Json"/"mTweenedJson" entry, null before its atlas loaded.
+    static AnimSprite* canvasOf(const Entry& entry);
 
 private:
     bool checkRecord(const Record& record, const std::string& what);
@@ -234,6 +237,7 @@ private:
     void declareSheet(Entry& entry, const Record& record);
     void addCondition(const Record& record);
     void startValues(Entry& entry, const Record& record);
+    void ownTapSheet(Entry& entry);
     void colliderStep(const Record& record);
 
     void updateWalker(Entry& entry);
@@ -245,6 +249,7 @@ private:
     void runAction(const Condition& condition, const Action& action);
     bool jumpTo(Entry& entry, int frame);
     int sheetFrames(const Entry& entry) const;
+
 
     void soundActivations();
     void particleConditions();

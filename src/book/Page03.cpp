@@ -2,6 +2,8 @@
 // creature and washing machine with its spinning laundry and pounder.
 #include "book/Page03.h"
 
+#include "anim/SpriteSheetLoader.h"
+
 namespace {
 using Engine = OneCallAnimtaions;
 
@@ -62,6 +64,9 @@ Page03::Page03() : AnimatedStoryPage("Page03") {
     auto spinner = record("Sheet", "Sheet_Spinner", "None", nullptr, {{1, 16}});
     spinner.Dependants = machineGroup;
     ANIMATIONS->Add_Animation(spinner);
+
+    // The pounder on the machine plays its atlas once per press on its own button, at any time.
+    spriteSheetLoader->Add("Sheet_Pounder", 40);
 
     auto puppet = record("Sheet", "Sheet_Jorv", "Pixel", "Curtain_Colision", {{1, 2}, {2, 3}, {3, 2}, {2, 1}});
     puppet.Dependants = curtainGroup;

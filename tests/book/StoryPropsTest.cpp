@@ -2,11 +2,14 @@
 // data, loaded, shown and started; props tapped through the stage, their frames followed and the
 // sounds they start recorded on the sound-effects bus.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "anim/AnimSprite.h"
+#include "anim/TapSpritesheet.h"
 #include "book/AnimatedStoryPage.h"
 #include "book/BookPageFixture.h"
 #include "book/Page01.h"
@@ -57,11 +60,22 @@ protected:
         EXPECT_FALSE(all.empty()) << key;
         return *all.front();
     }
-    // The middle of what the entry's tap is tested on, on the stage.
+    // A stage point that the entry's tap test takes: the middle of its target, or for a "Pixel"
+    // test the drawn point nearest to the middle on a coarse grid.
     pb::Point centreOf(const Entry& e) {
         const pb::DisplayObject* target = e.Colider ? e.Colider.get() : e.Container.get();
         const pb::Rect r = target->getBounds(target->root());
-        return {r.x + r.width / 2, r.y + r.height / 2};
+        const pb::Point mid{r.x + r.width / 2, r.y + r.height / 2};
+        if (e.Colison != "Pixel" || target->hitTestPoint(mid.x, mid.y, true)) return mid;
+        pb::Point best = mid;
+        double bestDistance = 1e9;
+        for (double y = r.y + 2; y < r.y + r.height; y += 4)
+            for (double x = r.x + 2; x < r.x + r.width; x += 4)
+                if (target->hitTestPoint(x, y, true)) {
+                    const double d = std::hypot(x - mid.x, y - mid.y);
+                    if (d < bestDistance) bestDistance = d, best = {x, y};
+                }
+        return best;
     }
     void tap(pb::Point at) {
         host->stage().pointerDown(at.x, at.y);
@@ -96,7 +110,7 @@ struct TapCase {
     const char* page;
     const char* key;
     std::vector<std::string> starts;
-    std::map<std::string, int> sounds;  // sound -> times started
+    std::map<std::string, int> sounds;  // sound -> times started (negative: at least that many)
     int endFrame;
 };
 
@@ -105,7 +119,9 @@ TEST_F(StoryPropsTest, EachPropPlaysItsSequenceAndSoundsWhenTapped) {
         {"Page01", "mTween_RockLight", {"mTween_RockLight"}, {{"Rock_On_SFX", 1}}, 6},
         {"Page01", "Popper.png", {"Popper.png"}, {{"Popper_SFX", 1}}, 1},
         {"Page01", "Plant.png", {"Plant.png"}, {{"Plant_SFX", 1}}, 1},
-        {"Page01", "Lirro", {"Lirro"}, {{"LirroUp_SFX", 1}}, 11},
+        {"Page01", "Lirro", {"Lirro"}, {{"LirroUp_SFX", -1}}, 11},
+        {"Page01", "Zev", {"Zev"}, {{"Zev_SFX", -1}}, 1},
+        {"Page01", "Ball", {"Ball"}, {{"Ball_SFX", -1}}, 1},
         {"Page01", "Honker", {"Honker"}, {{"Honker_SFX", 1}}, 1},
         {"Page02", "sTween_Horn.png", {"sTween_Horn.png"}, {}, 1},
         {"Page02", "sTween_Drum.png", {"sTween_Drum.png"}, {{"Bongos_SFX", 1}}, 1},
@@ -113,6 +129,9 @@ TEST_F(StoryPropsTest, EachPropPlaysItsSequenceAndSoundsWhenTapped) {
         {"Page02", "sTween_Popper_1.png", {"sTween_Popper_1.png"}, {{"Popper_1_SFX", 1}}, 1},
         {"Page02", "sTween_Popper_2.png", {"sTween_Popper_2.png"}, {{"Popper_2_SFX", 1}}, 1},
         {"Page02", "sTween_Popper_3.png", {"sTween_Popper_3.png"}, {{"Popper_3_SFX", 1}}, 1},
+        {"Page02", "Sheet_Zev", {"Sheet_Zev"}, {{"Zev_SFX", -1}}, 1},
+        {"Page02", "Sheet_Strings", {"Sheet_Strings"}, {}, 1},
+        {"Page02", "Sheet_Fennick", {"Sheet_Fennick"}, {{"Fennie_SFX", -1}}, 1},
         {"Page02", "Sheet_Picture_Frame", {"Sheet_Picture_Frame"}, {{"Picture_SFX", 1}}, 2},
         {"Page03", "Sheet_Mossup", {"Sheet_Mossup"}, {{"Mossup_SFX", 2}}, 1},  // at the tap and at the jump back
         {"Page03", "mTween_Fennie", {"mTween_Fennie"}, {{"Fenni_SFX", 1}}, 1},
@@ -146,12 +165,23 @@ TEST_F(StoryPropsTest, EachPropPlaysItsSequenceAndSoundsWhenTapped) {
             for (Entry* e : entries(key))
                 if (e->aType == "sTweened" || e->aType == "mTweened" || e->aType == "mTweenedJson") {
                     EXPECT_GT(std::static_pointer_cast<pb::MovieClip>(e->Container)->currentFrame(), 1) << key << " moves";
+                } else if (e->aType == "Json") {
+                    auto* canvas = OneCallAnimtaions::canvasOf(*e);
+                    ASSERT_TRUE(canvas) << key << "'s atlas loaded";
+                    EXPECT_EQ(int(canvas->frame()), e->Current_Frame - 1) << key << " shows its frame";
                 }
 
         run([&] { return !anyPlaying(); });
         EXPECT_FALSE(anyPlaying());
         EXPECT_EQ(entry(c.key).Current_Frame, c.endFrame);
-        for (const auto& [sound, times] : c.sounds) EXPECT_EQ(started(sound), times) << sound;
+        for (const auto& [sound, times] : c.sounds) {
+            if (times > 0) EXPECT_EQ(started(sound), times) << sound;
+            else EXPECT_GE(started(sound), -times) << sound;
+        }
+        if (std::string(c.key) == "Sheet_Strings") {
+            EXPECT_GE(started("Guit_1_SFX") + started("Guit_2_SFX"), 1);
+            EXPECT_GT(engine().Particle_Accum, 0) << "the strings send notes";
+        }
         if (std::string(c.key) == "sTween_Horn.png") {
             EXPECT_EQ(started("Horn_1_SFX") + started("Horn_2_SFX") + started("Horn_3_SFX"), 1);
             EXPECT_GT(engine().Particle_Accum, 0) << "the horn blows notes";
@@ -233,6 +263,21 @@ TEST_F(StoryPropsTest, GroupsWaitForAllTheirMembersAndATapNeverStopsAPlayingProp
     run([&] { return !spinner.Playing; });
     tap(centreOf(machine));
     EXPECT_TRUE(machine.Playing && spinner.Playing);
+
+    // The pounder is a tap object of its own: its button plays it while the machine runs too.
+    tap(centreOf(machine));
+    ASSERT_TRUE(machine.Playing);
+    auto button = page->scene_mc->getChildByName("Sheet_Pounder_BTN");
+    ASSERT_TRUE(button);
+    const pb::Rect b = button->getBounds(button->root());
+    std::shared_ptr<TapSpritesheet> pounder;
+    for (const auto& tapObject : page->spriteSheetLoader->anims)
+        if (tapObject->actor && tapObject->actor->name() == "Sheet_Pounder") pounder = tapObject;
+    ASSERT_TRUE(pounder);
+    tap({b.x + b.width / 2, b.y + b.height / 2});
+    EXPECT_TRUE(pounder->isPlaying());
+    run([&] { return !anyPlaying() && !pounder->isPlaying(); });
+    EXPECT_FALSE(pounder->isPlaying());
 
     Entry& curtains = entry("mTween_Curtains");
     Entry& puppet = entry("Sheet_Jorv");

@@ -462,8 +462,8 @@ def fennie_motion(f):
 #   ("holder", name, x, y)                                   an empty container
 #   ("clip", name, frames, spans, motion, x, y, ax, ay)       a timeline clip with "actor" children
 #   ("collider", name, shape, x, y)                           a shape the engine hides
-#   ("target", name, shape, x, y)                             a clear shape that takes presses
-#   ("spot", name, x, y, w, h)                                where a hint sparkles
+#   ("target", name, shape, x, y)                             a clear clip of a shape, to press
+#   ("spot", name, x, y, w, h)                                where a hint sparkles (hidden)
 # shapes: ("rect", w, h) or ("ellipse", w, h) or ("poly", [points]).
 PAGE_SCENES = {
     "Page01": [
@@ -609,11 +609,16 @@ def scene_parts(page):
             _, name, shape, x, y = item
             top.append(_shape(name, shape, x, y, alpha=0.3))
         elif kind == "target":
+            # A clip holding the shape: presses target the clip (a shape takes no input itself).
             _, name, shape, x, y = item
-            top.append(_shape(name, shape, x, y, alpha=0))
+            symbol = "%s_%s_Area" % (page, name)
+            symbols.append(E("symbol", name=symbol).add(_shape("area", shape, 0, 0)))
+            top.append(E("instance", name=name, symbol=symbol, x=x, y=y, alpha=0))
         elif kind == "spot":
+            # Hidden: it only tells the sparkles where to show, and must not take the presses
+            # meant for the tap targets.
             _, name, x, y, w, h = item
-            top.append(_shape(name, ("rect", w, h), x, y, alpha=0))
+            top.append(_shape(name, ("rect", w, h), x, y, visible="false"))
     top.append(E("instance", name="Particle_Holder", symbol="Holder", x=0, y=0))
     return symbols, props, top
 
