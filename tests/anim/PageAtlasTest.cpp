@@ -272,8 +272,11 @@ TEST_F(PageAtlasTest, TheShippedPageAtlasesPlaceEveryFrameUpright) {
         auto table = TileSheetHelper::prepareAnimTexture(atlasPicture(), *text);  // for the names only
         std::vector<std::shared_ptr<pb::Sprite>> holders;
         for (int i = 0; i < table->numFrames(); ++i) {
+            // As the tap objects and wobblers ask: a picture name with the atlas prefix.
+            std::string frame;
+            ASSERT_TRUE(SpriteSheetImageLoader::isSheetName("Sheet::" + table->name(i), frame));
             holders.push_back(pb::Sprite::create());
-            page->imagesLoader->Add(table->name(i), Align::UPPER_LEFT, false, holders.back());
+            page->imagesLoader->Add(frame, Align::UPPER_LEFT, false, holders.back());
         }
         ASSERT_GE(holders.size(), 3u);
         ASSERT_TRUE(loadPage());
