@@ -188,3 +188,24 @@ TEST_F(NavBarTest, PaintWithoutAColouringBookLogsAndKeepsTheBar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NavBarTest, PaintSlidesTheBarOffAndBringsItBackWhenTheColouringBookDoesNotCome) {
+    // A colouring-book class that cannot be made: the cross-fade is given up.
+    clsPages::registerClass("Coloring_Book", [] { return std::shared_ptr<ZND_BookPage>(); });
+    bar->Open();
+    ASSERT_TRUE(stepUntil([&] { return bar->y() == bar->MinY; }, 30));
+    tap(bar->btnColorBook);
+    EXPECT_TRUE(bar->Full_Close);
+    bar->Close(true);  // closes are ignored while it is slid off
+    host.step();
+    EXPECT_GT(bar->y(), bar->MinY) << "sliding off, not shut";
+    ASSERT_TRUE(stepUntil([&] { return !bar->Full_Close; }, 60)) << "the bar stayed away";
+    EXPECT_NE(tracedAt("Navigation bar: the colouring book is not shown; the bar comes back."), -1);
+    ASSERT_TRUE(stepUntil([&] { return bar->y() == bar->MinY; }, 60));
+    EXPECT_EQ(main->CurrentPage, -1);
+    clsPages::unregisterClass("Coloring_Book");
+}
+
+}  // namespace
