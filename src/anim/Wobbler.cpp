@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "asData/GlobalData.h"
+#include "anim/SpriteSheetImageLoader.h"
 #include "book/ZND_BookPage.h"
 #include "core/App.h"
 #include "kit/Images.h"
@@ -226,6 +227,8 @@ std::shared_ptr<Wobbler> Wobbler::Add(const std::string& name, const Vars& vars)
     o.reusable = vars.fromFile && vars.reusable;
     o.enableMouse = hit == nullptr;
     std::string imageName = vars.imageName.empty() ? actor->name() : vars.imageName;
-    if (o.container) Images::Add(imageName, &o);
+    if (!o.container) return w;
+    if (vars.fromFile) Images::Add(imageName, &o);
+    else if (page->imagesLoader) page->imagesLoader->Add(imageName, vars.align, vars.smooth, o.container);
     return w;
 }

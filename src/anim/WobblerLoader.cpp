@@ -1,6 +1,7 @@
 // Page factory of wobblers.
 #include "anim/WobblerLoader.h"
 
+#include "anim/SpriteSheetImageLoader.h"
 #include "book/ZND_BookPage.h"
 #include "core/App.h"
 #include "kit/Images.h"
@@ -23,12 +24,16 @@ std::shared_ptr<Wobbler> WobblerLoader::Add(const std::string& name, std::shared
     if (!hit) App::Log("WobblerLoader.Add(): button '" + actor + "_BTN' is null. Is this intentional?");
     auto w = std::make_shared<Wobbler>(hit, character, std::move(sounds), std::move(soundRange), tapOnly, silent);
     Wobblers.push_back(w);
-    Images::Options o;
-    o.container = character;
-    o.align = align;
-    o.fromFile = !fromAtlas;
-    o.enableMouse = hit == nullptr;
-    Images::Add(picture, &o);
+    if (fromAtlas) {
+        if (page_->imagesLoader) page_->imagesLoader->Add(picture, align, false, character);
+    } else {
+        Images::Options o;
+        o.container = character;
+        o.align = align;
+        o.fromFile = true;
+        o.enableMouse = hit == nullptr;
+        Images::Add(picture, &o);
+    }
     return w;
 }
 

@@ -5,6 +5,7 @@
 
 #include "anim/Placeholder.h"
 #include "anim/SpriteSheetLoader.h"
+#include "anim/TapAnimation.h"
 #include "anim/WobblerLoader.h"
 #include "asData/GlobalData.h"
 #include "asData/clsOptions.h"
@@ -73,6 +74,7 @@ ZND_BookPage::ZND_BookPage(std::string className, std::string scenePath) : BookP
     Images::page = &imagePage_;
     TapSpritesheet::page = this;
     Wobbler::page = this;
+    TapMultiLite::page = this;
 
     if (textbox_mc) {
         if (auto shared = GlobalData::getBitmap("Textbox"))
@@ -84,6 +86,7 @@ ZND_BookPage::~ZND_BookPage() {
     if (Images::page == &imagePage_) Images::page = nullptr;
     if (TapSpritesheet::page == this) TapSpritesheet::page = nullptr;
     if (Wobbler::page == this) Wobbler::page = nullptr;
+    if (TapMultiLite::page == this) TapMultiLite::page = nullptr;
     if (cMain) cMain->removeOptionsChanged(this);
 }
 
@@ -248,6 +251,7 @@ void ZND_BookPage::Init() {
     if (!isInitialized()) {
         if (spriteSheetLoader) spriteSheetLoader->Init();
         if (W_Loader) W_Loader->Init();
+        if (tapAnimLoader) tapAnimLoader->Init();
         if (sparklers) controls.push_back(sparklers);
     }
     doMusicLoad();
@@ -295,6 +299,7 @@ void ZND_BookPage::Destroy() {
     BookPage::Destroy();
     if (spriteSheetLoader) spriteSheetLoader->Destroy();
     if (W_Loader) W_Loader->Destroy();
+    if (tapAnimLoader) tapAnimLoader->Destroy();
     if (AssetLoader) {
         AssetLoader->dispose();
         AssetLoader.reset();

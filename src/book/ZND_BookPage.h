@@ -10,6 +10,7 @@
 
 #include "anim/SparklersController.h"
 #include "anim/SpriteSheetLoader.h"
+#include "anim/TapAnimation.h"
 #include "anim/WobblerLoader.h"
 #include "anim/SpriteSheet.h"
 #include "anim/SpriteSheetImageLoader.h"
@@ -95,6 +96,8 @@ public:
     std::shared_ptr<SpriteSheetLoader> spriteSheetLoader = std::make_shared<SpriteSheetLoader>(this);
     /// The factory of the page's wobblers; its wobblers join `controls` at the one-time set-up.
     std::shared_ptr<WobblerLoader> W_Loader = std::make_shared<WobblerLoader>(this);
+    /// The factory of the page's whole-timeline tap objects; they join `controls` at the set-up.
+    std::shared_ptr<TapAnimationLoader> tapAnimLoader = std::make_shared<TapAnimationLoader>(this);
     /// Registers a hint for a tap button: when the button exists and the scene holds a child
     /// named `name` + "_sprkl", that child is the spot where the button's hint sparkles.
     void CheckSparkler(const std::string& name, const pb::DisplayObjectPtr& button);
