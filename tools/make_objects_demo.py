@@ -32,17 +32,18 @@ def path(rel):
 
 def drum_frame(i, n):
     """A drum whose skin dips and whose sticks swing as the frames go on (frame 0 at rest)."""
-    c = Canvas(120, 120)
+    c = Canvas(140, 120)
     hit = math.sin(math.pi * i / max(1, n - 1))
-    c.ellipse(60, 92, 46, 14, 0x8A3B12)
-    c.rect(14, 52, 92, 40, 0xC8502A)
-    for x in range(20, 104, 16):
+    c.ellipse(70, 92, 46, 14, 0x8A3B12)
+    c.rect(24, 52, 92, 40, 0xC8502A)
+    for x in range(30, 114, 16):
         c.line([(x, 54), (x + 8, 90)], 0xF2D16B, 3)
-    c.ellipse(60, 52, 46, 14 - 6 * hit, 0xF7EBD3, outline=0x8A3B12, width=2)
+    c.ellipse(70, 52, 46, 14 - 6 * hit, 0xF7EBD3, outline=0x8A3B12, width=2)
     for side in (-1, 1):
-        a = -0.9 * side + side * 0.7 * hit
-        x0, y0 = 60 + side * 40, 14
-        c.line([(x0, y0), (x0 + math.sin(a) * -30 * side, y0 + math.cos(a) * 34)], 0x6B3E1F, 5)
+        # Each stick pivots at its outer end and comes down onto the skin as the frames go on.
+        x0, y0 = 70 + side * 62, 10
+        a = 0.55 + 0.5 * hit
+        c.line([(x0, y0), (x0 - side * math.cos(a) * 40, y0 + math.sin(a) * 40)], 0x6B3E1F, 5)
     return c.image()
 
 

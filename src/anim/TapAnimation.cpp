@@ -232,6 +232,8 @@ std::shared_ptr<TapMultiLite> TapMultiLite::Add(const std::string& name, const V
     auto sounds = vars.sounds ? *vars.sounds : SoundCollection::GetSounds(name, vars.soundVars);
     std::vector<std::shared_ptr<pb::Sprite>> pictures;
     if (vars.fromFiles) {
+        // The batch puts ".png" after each name itself.
+        for (auto& n : names) n.resize(n.size() - ext.size());
         Images::Options o;
         o.container = holder;
         o.align = vars.align;

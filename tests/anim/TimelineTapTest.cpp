@@ -125,7 +125,10 @@ TEST_F(TimelineTapTest, TheFactoriesFindClipButtonAndLabels) {
     EXPECT_EQ(multi->endFrames(), (std::vector<int>{10, 15, 20}));
     EXPECT_EQ(multi->swapFrames(), (std::vector<int>{6, 15}));
     EXPECT_EQ(multi->pictures().size(), 3u);
-    ASSERT_GE(page->assets.size(), 3u);
+    ASSERT_EQ(page->assets.size(), 3u);
+    EXPECT_EQ(page->assets[0].fileName, "Chest01.png");
+    EXPECT_EQ(page->assets[1].fileName, "Chest02.png");
+    EXPECT_EQ(page->assets[2].fileName, "Chestend.png");
     EXPECT_EQ(page->controls.size(), 1u);
 
     auto plain = clipOf(4);
