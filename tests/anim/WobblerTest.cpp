@@ -2,6 +2,7 @@
 // long pulls wobble, far pulls break loose; the shell's mouse-down flag is cleared at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AnimFixture.h"
@@ -35,6 +36,8 @@ protected:
         if (release) host->release(430 + dx, 330);
     }
     double offset() const { return std::hypot(character->x() - 400, character->y() - 300); }
+    // The global "Wobble" sound is asked for by name; with no resources loaded each ask is logged.
+    long wobbleSounds() const { return std::count(trace.begin(), trace.end(), "Sound 'Wobble' not found!"); }
 
     std::shared_ptr<pb::Sprite> character;
     std::shared_ptr<Wobbler> wobbler;
@@ -49,7 +52,9 @@ TEST_F(WobblerTest, ATapJumpsSeventyFivePixelsAndWobblesBackInASecond) {
     host->press(430, 330);  // a tap while it jumps out does nothing
     host->release(430, 330);
     EXPECT_EQ(taps, 1);
+    EXPECT_EQ(wobbleSounds(), 0);
     frames(6);  // 0.2 s
+    EXPECT_EQ(wobbleSounds(), 1);  // "Wobble" as the return starts
     EXPECT_NEAR(character->x(), 400, 1e-6);
     EXPECT_NEAR(character->y(), 375, 1e-6);
     EXPECT_EQ(wobbles, 1);  // the wobble starts at the end of the jump
@@ -152,6 +157,7 @@ TEST_F(WobblerTest, WithACollectionATapWhileWobblingPlaysNothingButReportsTheTap
     EXPECT_EQ(taps, 2);
     EXPECT_EQ(sounds->lastSound, before);
     EXPECT_FALSE(wobbler->jumpOut());
+    EXPECT_EQ(wobbleSounds(), 0) << "a tapped character with its own sounds is heard once, at the tap";
 }
 
 }  // namespace
