@@ -49,18 +49,25 @@ std::string BitmapData::sizeText(int64_t width, int64_t height) {
 }
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillArgb)
+    : BitmapData(width, height, transparent, fillArgb, nullptr) {}
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillArgb, std::string* why)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
+    auto refuse = [why](const std::string& line) {
+        if (why) *why = line;
+        else trace(line);
+    };
     // A refused or failed allocation leaves a disposed picture: 0 x 0, drawing nothing.
     if (width_ > kMaxPictureSide || height_ > kMaxPictureSide) {
-        trace("Picture of " + sizeText(width_, height_) + " is larger than the largest picture (" +
-              sizeText(kMaxPictureSide, kMaxPictureSide) + "); not made");
+        refuse("Picture of " + sizeText(width_, height_) + " is larger than the largest picture (" +
+               sizeText(kMaxPictureSide, kMaxPictureSide) + "); not made");
         width_ = height_ = 0;
         return;
     }
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width_), std::max(1, height_));
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        trace("Picture of " + sizeText(width_, height_) + " could not be made: " +
-              cairo_status_to_string(cairo_surface_status(surface_)));
+        refuse("Picture of " + sizeText(width_, height_) + " could not be made: " +
+               cairo_status_to_string(cairo_surface_status(surface_)));
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
         width_ = height_ = 0;
@@ -83,27 +90,25 @@ std::shared_ptr<BitmapData> BitmapData::create(int w, int h, bool transparent, u
     return std::make_shared<BitmapData>(w, h, transparent, fill);
 }
 
-std::shared_ptr<BitmapData> BitmapData::decode(const uint8_t* bytes, size_t size) {
+std::shared_ptr<BitmapData> BitmapData::decode(const uint8_t* bytes, size_t size, std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        else trace("Picture decode failed: " + why);
+        return nullptr;
+    };
     int w = 0, h = 0, n = 0;
-    if (size > size_t(INT32_MAX)) {
-        trace("Picture decode failed: the file is too large");
-        return nullptr;
-    }
+    if (size > size_t(INT32_MAX)) return fail("the file is too large");
     // The header alone gives the size: a picture beyond the limit is refused before decoding.
-    if (stbi_info_from_memory(bytes, int(size), &w, &h, &n) && !pictureSizeAllowed(w, h)) {
-        trace("Picture decode failed: a picture of " + sizeText(w, h) + " is larger than the largest picture (" +
-              sizeText(kMaxPictureSide, kMaxPictureSide) + ")");
-        return nullptr;
-    }
+    if (stbi_info_from_memory(bytes, int(size), &w, &h, &n) && !pictureSizeAllowed(w, h))
+        return fail("a picture of " + sizeText(w, h) + " is larger than the largest picture (" +
+                    sizeText(kMaxPictureSide, kMaxPictureSide) + ")");
     unsigned char* px = stbi_load_from_memory(bytes, int(size), &w, &h, &n, 4);
-    if (!px) {
-        trace(std::string("Picture decode failed: ") + stbi_failure_reason());
-        return nullptr;
-    }
-    auto bd = std::make_shared<BitmapData>(w, h, true, 0);
+    if (!px) return fail(stbi_failure_reason());
+    std::string why;
+    std::shared_ptr<BitmapData> bd(new BitmapData(w, h, true, 0, &why));
     if (bd->disposed()) {
         stbi_image_free(px);
-        return nullptr;
+        return fail(why);
     }
     uint8_t* d = bd->data();
     int st = bd->stride();

@@ -27,10 +27,11 @@ public:
     static std::shared_ptr<BitmapData> create(int width, int height, bool transparent = true,
                                               uint32_t fillArgb = 0xFFFFFFFF);
     /// Decodes PNG or JPEG bytes; null (with a trace line) when they are not a picture or the
-    /// picture is larger than kMaxPictureSide on a side.
-    static std::shared_ptr<BitmapData> decode(const uint8_t* bytes, size_t size);
-    static std::shared_ptr<BitmapData> decode(const std::vector<uint8_t>& bytes) {
-        return decode(bytes.data(), bytes.size());
+    /// picture is larger than kMaxPictureSide on a side. With `error` nothing is traced and the
+    /// reason goes there instead: that form may run on any thread.
+    static std::shared_ptr<BitmapData> decode(const uint8_t* bytes, size_t size, std::string* error = nullptr);
+    static std::shared_ptr<BitmapData> decode(const std::vector<uint8_t>& bytes, std::string* error = nullptr) {
+        return decode(bytes.data(), bytes.size(), error);
     }
     /// Reads and decodes a picture file; null when missing or not a picture.
     static std::shared_ptr<BitmapData> load(const std::string& path);
@@ -86,6 +87,9 @@ public:
     static std::string sizeText(int64_t width, int64_t height);
 
 private:
+    // As the public constructor; a refusal goes to `why` when given, else to the trace.
+    BitmapData(int width, int height, bool transparent, uint32_t fillArgb, std::string* why);
+
     int width_ = 0, height_ = 0;
     bool transparent_ = true;
     cairo_surface_t* surface_ = nullptr;

@@ -1,4 +1,5 @@
-// Named loads decoded on the frame thread in time slices, with web items through UrlLoader.
+// Named loads: local files read and decoded on worker threads and completed on the frame thread
+// in queue order; web items through UrlLoader.
 #include "platform/LoaderQueue.h"
 
 #include <chrono>
@@ -8,11 +9,13 @@
 #include "platform/Log.h"
 #include "platform/Sound.h"
 #include "platform/UrlLoader.h"
+#include "platform/WorkerPool.h"
 #include "platform/XmlNesting.h"
 
 namespace pb {
 namespace {
-// Local reading and decoding stops for the frame after this much time (at least one item runs).
+// Completing local items (their callbacks, sound decoding) stops for the frame after this much
+// time; at least one item completes per drain.
 constexpr auto kSliceBudget = std::chrono::milliseconds(5);
 
 const char* where(LoaderQueue::Source s) {
@@ -24,10 +27,22 @@ const char* where(LoaderQueue::Source s) {
 }
 }  // namespace
 
+// What a worker makes of one file; shared with the worker, so a queue gone meanwhile costs nothing.
+struct LoaderQueue::Result {
+    bool read = false, ok = false, ready = false;  // ready: handed back to the frame thread
+    std::string error;
+    uint64_t size = 0;
+    BitmapDataPtr bitmap;
+    std::shared_ptr<pugi::xml_document> xml;
+    std::string text;
+    std::vector<uint8_t> bytes;
+};
+
 struct LoaderQueue::Slot {
     Item item;
     std::string file;     // resolved absolute path of a local item; empty when refused
     std::unique_ptr<UrlLoader> web;
+    std::shared_ptr<Result> result;  // a local item's, once given to the workers
 };
 
 LoaderQueue::LoaderQueue() = default;
@@ -59,6 +74,20 @@ void LoaderQueue::start() {
         if (s.item.source != Source::Url) {
             // Paths come from data files: one that climbs out of its root fails instead of being read.
             if (auto p = AssetLocation{s.item.source, s.item.path}.file()) s.file = *p;
+            if (s.file.empty()) continue;
+            auto result = s.result = std::make_shared<Result>();
+            FrameQueue::main().beginBackground();
+            WorkerPool::shared().run([this, alive = alive_.watch(), result, file = s.file, kind = s.item.kind] {
+                if (auto bytes = Files::readFile(file)) {
+                    result->read = true;
+                    result->size = bytes->size();
+                    decode(kind, std::move(*bytes), *result);
+                }
+                FrameQueue::main().finishBackground([this, alive, result] {
+                    result->ready = true;
+                    if (!alive.expired()) step();
+                });
+            });
             continue;
         }
         s.web = std::make_unique<UrlLoader>();
@@ -92,21 +121,29 @@ void LoaderQueue::step() {
     auto begin = std::chrono::steady_clock::now();
     bool ranOne = false;
     while (nextLocal_ < slots_.size()) {
+        Slot& s = *slots_[nextLocal_];
+        if (s.item.source == Source::Url) {
+            ++nextLocal_;
+            continue;
+        }
+        // Queue order: a later file that is ready waits for the earlier ones; the step that
+        // hands the earlier one back completes it and those behind it.
+        if (!s.file.empty() && !s.result->ready) return;
         if (ranOne && std::chrono::steady_clock::now() - begin >= kSliceBudget) {
             postStep();
             return;
         }
         size_t i = nextLocal_++;
-        Slot& s = *slots_[i];
-        if (s.item.source == Source::Url) continue;
         ranOne = true;
         if (s.file.empty()) {
             s.item.error = "path leaves its folder, refused";
             finish(i, false);
-        } else if (auto bytes = Files::readFile(s.file)) {
-            s.item.bytesLoaded = s.item.bytesTotal = bytes->size();
-            finish(i, decode(s.item, std::move(*bytes)));
+        } else if (s.result->read) {
+            s.item.bytesLoaded = s.item.bytesTotal = s.result->size;
+            std::shared_ptr<Result> result = std::move(s.result);
+            finish(i, take(s.item, *result));
         } else {
+            s.result.reset();
             s.item.error = "file not found";
             finish(i, false);
         }
@@ -125,38 +162,61 @@ void LoaderQueue::finishWeb(size_t index, const std::vector<uint8_t>& bytes) {
     s.web.reset();  // frees the loader's copy of the body; `bytes` is gone from here on
     s.item.bytesLoaded = copy.size();
     s.item.bytesTotal = copy.size();
-    finish(index, decode(s.item, std::move(copy)));
+    Result result;
+    decode(s.item.kind, std::move(copy), result);
+    finish(index, take(s.item, result));
 }
 
-bool LoaderQueue::decode(Item& item, std::vector<uint8_t>&& bytes) {
-    switch (item.kind) {
-        case Kind::Image:
-            item.bitmap = BitmapData::decode(bytes);
-            if (!item.bitmap) item.error = "not a PNG or JPEG picture";
-            return item.bitmap != nullptr;
+void LoaderQueue::decode(Kind kind, std::vector<uint8_t>&& bytes, Result& out) {
+    out.ok = false;
+    switch (kind) {
+        case Kind::Image: {
+            std::string why;
+            out.bitmap = BitmapData::decode(bytes, &why);
+            if (!out.bitmap) out.error = "not a PNG or JPEG picture (" + why + ")";
+            out.ok = out.bitmap != nullptr;
+            return;
+        }
         case Kind::Xml: {
             auto doc = std::make_shared<pugi::xml_document>();
             auto res = doc->load_buffer(bytes.data(), bytes.size(), xmlParseOptions);
             if (!res) {
-                item.error = std::string("malformed XML: ") + res.description() + " at byte " +
-                             std::to_string(res.offset);
-                return false;
+                out.error = std::string("malformed XML: ") + res.description() + " at byte " +
+                            std::to_string(res.offset);
+                return;
             }
             if (!xmlNestingAllowed(*doc)) {
-                item.error = "XML nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
-                return false;
+                out.error = "XML nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
+                return;
             }
-            item.xml = std::move(doc);
-            return true;
+            out.xml = std::move(doc);
+            out.ok = true;
+            return;
         }
         case Kind::Text:
-            item.text.assign(bytes.begin(), bytes.end());
-            return true;
+            out.text.assign(bytes.begin(), bytes.end());
+            out.ok = true;
+            return;
         case Kind::Binary:
-            item.bytes = std::move(bytes);
-            return true;
+        case Kind::Sound:  // decoded by take(), on the frame thread
+            out.bytes = std::move(bytes);
+            out.ok = true;
+            return;
+    }
+}
+
+bool LoaderQueue::take(Item& item, Result& r) {
+    if (!r.ok) {
+        item.error = r.error;
+        return false;
+    }
+    switch (item.kind) {
+        case Kind::Image: item.bitmap = std::move(r.bitmap); return true;
+        case Kind::Xml: item.xml = std::move(r.xml); return true;
+        case Kind::Text: item.text = std::move(r.text); return true;
+        case Kind::Binary: item.bytes = std::move(r.bytes); return true;
         case Kind::Sound:
-            item.sound = Sound::fromBytes(bytes);
+            item.sound = Sound::fromBytes(r.bytes);
             if (!item.sound) item.error = "not a playable sound";
             return item.sound != nullptr;
     }

@@ -17,11 +17,13 @@ namespace pb {
 class Sound;
 class UrlLoader;
 
-/// Frame-thread only. Nothing is called back inside start(): local files are read and decoded in
-/// slices from FrameQueue::drain() (a few milliseconds per frame), web items finish in
-/// WebClient::poll(). The queue completes exactly once per start(), after every item has loaded
-/// or failed; an empty queue completes at the next drain. Items are fixed once started: add()
-/// after start() is refused. Callbacks may dispose or destroy the queue.
+/// Frame-thread only. Nothing is called back inside start(): local files are read and decoded on
+/// the shared WorkerPool (sounds are decoded on the frame thread, which owns the mixer) and each
+/// result is handed back through FrameQueue; local items complete from FrameQueue::drain() in the
+/// order they were added, each exactly once, a few milliseconds of completions per drain at most.
+/// Web items finish in WebClient::poll(). The queue completes exactly once per start(), after
+/// every item has loaded or failed; an empty queue completes at the next drain. Items are fixed
+/// once started: add() after start() is refused. Callbacks may dispose or destroy the queue.
 class LoaderQueue {
 public:
     enum class Kind { Image, Xml, Text, Binary, Sound };
@@ -103,15 +105,19 @@ public:
 
 private:
     struct Slot;
+    struct Result;
     void step();
     void postStep();
     void finish(size_t index, bool ok);
     void finishWeb(size_t index, const std::vector<uint8_t>& bytes);
-    bool decode(Item& item, std::vector<uint8_t>&& bytes);
+    // Any thread: the bytes made into the kind's result (sounds only kept as bytes).
+    static void decode(Kind kind, std::vector<uint8_t>&& bytes, Result& out);
+    // Frame thread: the result moved into the item, a sound decoded; false when it failed.
+    static bool take(Item& item, Result& result);
     const Item* loaded(const std::string& name) const;
 
     std::vector<std::unique_ptr<Slot>> slots_;
-    size_t nextLocal_ = 0;  // next slot the local step looks at
+    size_t nextLocal_ = 0;  // next slot to complete among the local ones
     int done_ = 0;
     bool started_ = false, completed_ = false;
     // Renewed by dispose(); posted work and web callbacks of an older run find theirs expired.

@@ -1,6 +1,8 @@
 // SDL window, GL renderer, event mapping onto the stage and the paced frame loop.
 #include "platform/SdlHost.h"
 
+#include "platform/FrameQueue.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -285,6 +287,11 @@ void SdlHost::step(int n) {
 
 int SdlHost::run(uint64_t maxFrames) {
     if (!ok()) return 1;
+    // Real time: the frame thread never waits for a worker, and what workers hand back is taken
+    // between frames as it arrives rather than at the next frame.
+    FrameQueue& handoff = FrameQueue::main();
+    const bool waited = handoff.waitsForBackground();
+    handoff.setWaitsForBackground(false);
     const double freq = double(SDL_GetPerformanceFrequency());
     uint64_t start = SDL_GetPerformanceCounter();
     // The first frame lasts one period, as if the loop had been running.
@@ -301,9 +308,10 @@ int SdlHost::run(uint64_t maxFrames) {
         double period = 1.0 / stage_->frameRate();
         double elapsed = (SDL_GetPerformanceCounter() - start) / freq;
         next = std::max(next + period, elapsed - period);  // after a stall, do not rush to catch up
-        double wait = next - elapsed;
-        if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
+        for (double wait = next - elapsed; wait > 0.001; wait = next - (SDL_GetPerformanceCounter() - start) / freq)
+            if (handoff.waitForWork(wait)) handoff.drain();
     }
+    handoff.setWaitsForBackground(waited);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
@@ -355,4 +356,87 @@ TEST_F(LoaderQueueTest, ItemsAreFixedOnceStarted) {
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(q.size(), 1u);
     EXPECT_EQ(q.item("late"), nullptr);
+}
+
+TEST_F(LoaderQueueTest, WorkersDecodeWhileCompletionsStayOnTheFrameThreadOnceEachInQueueOrder) {
+    // As a real-time host runs it: drains never wait for the workers, so results come back in
+    // whatever order the workers finish (big pictures after small ones added later).
+    pb::FrameQueue::main().setWaitsForBackground(false);
+    struct Restore {
+        ~Restore() { pb::FrameQueue::main().setWaitsForBackground(true); }
+    } restore;
+    const auto frameThread = std::this_thread::get_id();
+    std::vector<std::string> order, expected;
+    bool offThread = false;
+    LoaderQueue q;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "item" + std::to_string(i);
+        std::string path;
+        Kind kind = Kind::Image;
+        switch (i % 6) {
+            case 0: path = "big" + std::to_string(i) + ".png"; write(root / "app" / path, pngBytes(1200, 900, 0xFF00FF00 + i)); break;
+            case 1: path = "small" + std::to_string(i) + ".png"; write(root / "app" / path, pngBytes(2, 2, 0xFF0000FF)); break;
+            case 2: path = "doc" + std::to_string(i) + ".xml"; kind = Kind::Xml; write(root / "app" / path, bytesOf("<a><b/></a>")); break;
+            case 3: path = "missing" + std::to_string(i) + ".png"; break;
+            case 4: path = "../outside.txt"; kind = Kind::Text; break;
+            case 5: path = "beep" + std::to_string(i) + ".wav"; kind = Kind::Sound; write(root / "app" / path, wavBytes()); break;
+        }
+        LoaderQueue::Item* it = q.add(name, Source::App, path, kind);
+        ASSERT_NE(it, nullptr);
+        expected.push_back(name);
+        auto record = [&](const LoaderQueue::Item& item) {
+            order.push_back(item.name);
+            offThread = offThread || std::this_thread::get_id() != frameThread;
+        };
+        it->onComplete = record;
+        it->onFail = record;
+    }
+    watch(q);
+    q.start();
+    EXPECT_TRUE(order.empty()) << "nothing is called back inside start()";
+    ASSERT_TRUE(pumpFramesUntil([&] { return completions > 0; }, 20000));
+    pumpFrames(5);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(offThread);
+    EXPECT_EQ(order, expected) << "every item once, in the order added";
+    EXPECT_EQ(q.getBitmap("item0")->width(), 1200);
+    EXPECT_EQ(q.getBitmap("item0")->getPixel32(5, 5), 0xFF00FF00u);
+    EXPECT_TRUE(q.getXml("item2"));
+    EXPECT_TRUE(q.getSound("item5"));
+    EXPECT_EQ(q.item("item3")->error, "file not found");
+    EXPECT_EQ(q.item("item4")->error, "path leaves its folder, refused");
+}
+
+TEST_F(LoaderQueueTest, AQueueGoneOrDisposedWhileWorkersDecodeHearsNothingMore) {
+    pb::FrameQueue::main().setWaitsForBackground(false);
+    struct Restore {
+        ~Restore() { pb::FrameQueue::main().setWaitsForBackground(true); }
+    } restore;
+    for (int i = 0; i < 8; ++i) write(root / "app" / ("p" + std::to_string(i) + ".png"), pngBytes(800, 800, 0xFF112233));
+    int calls = 0;
+    {
+        auto gone = std::make_unique<LoaderQueue>();
+        for (int i = 0; i < 8; ++i)
+            gone->add("p" + std::to_string(i), Source::App, "p" + std::to_string(i) + ".png", Kind::Image)->onComplete =
+                [&](const LoaderQueue::Item&) { ++calls; };
+        gone->onComplete = [&] { ++calls; };
+        gone->start();
+    }  // destroyed while its files are being decoded
+    LoaderQueue disposed;
+    for (int i = 0; i < 8; ++i)
+        disposed.add("p" + std::to_string(i), Source::App, "p" + std::to_string(i) + ".png", Kind::Image)->onComplete =
+            [&](const LoaderQueue::Item&) { ++calls; };
+    disposed.onComplete = [&] { ++calls; };
+    disposed.start();
+    disposed.dispose();
+    ASSERT_TRUE(pumpFramesUntil([] { return pb::FrameQueue::main().backgroundPending() == 0; }, 20000));
+    pumpFrames(5);
+    EXPECT_EQ(calls, 0);
+    // A disposed queue can be filled and started again, and completes as usual.
+    int done = 0;
+    disposed.add("again", Source::App, "p0.png", Kind::Image);
+    disposed.onComplete = [&] { ++done; };
+    disposed.start();
+    ASSERT_TRUE(pumpFramesUntil([&] { return done > 0; }, 20000));
+    EXPECT_TRUE(disposed.getBitmap("again"));
 }
