@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "anim/Wobbler.h"
 #include "asData/GlobalData.h"
 #include "core/App.h"
 #include "core/EntryObject.h"
@@ -38,13 +39,22 @@ clsMainMenu::clsMainMenu()
         };
         if (auto title = container("logo_zindle_mc")) TitleImages.push_back(title);
         if (auto hit = scene_mc->getChildByName("logo_zindles_hit")) hitAreas.push_back(hit);
-        // The five characters' pictures (their wobble comes with the interactive objects).
-        const std::pair<const char*, const char*> characters[] = {
-            {"Zindle_Mc", "MainMenu_Zindle"}, {"Crew_1", "Crew_1"}, {"Crew_2", "Crew_2"}, {"Crew_3", "Crew_3"},
-            {"Crew_4", "Crew_4"}};
-        for (auto [holder, picture] : characters)
-            if (auto c = container(holder))
-                if (auto p = pictureOf(picture)) c->addChild(p);
+        // The five characters, each wobbling on its hit area, with no sounds of their own; appended
+        // in this order, so they start in the reverse one.
+        struct Character {
+            const char *holder, *picture, *hit;
+        };
+        const Character characters[] = {{"Zindle_Mc", "MainMenu_Zindle", "Zindle_hit"},
+                                        {"Crew_1", "Crew_1", "Crew_1_HIT"},
+                                        {"Crew_2", "Crew_2", "Crew_2_HIT"},
+                                        {"Crew_3", "Crew_3", "Crew_3_HIT"},
+                                        {"Crew_4", "Crew_4", "Crew_4_HIT"}};
+        for (const auto& ch : characters) {
+            auto c = container(ch.holder);
+            if (!c) continue;
+            if (auto p = pictureOf(ch.picture)) c->addChild(p);
+            if (auto hit = scene_mc->getChildByName(ch.hit)) controls.push_back(std::make_shared<Wobbler>(hit, c));
+        }
         // The editor buttons are the targets of presses on any of their parts.
         for (const char* name : {"download_btn", "read_to_me_btn"})
             if (auto button = container(name)) button->setMouseChildren(false);

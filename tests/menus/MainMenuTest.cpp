@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "asData/clsOptions.h"
+#include "anim/Wobbler.h"
 #include "kit/Captcha.h"
 #include "menus/Freemium.h"
 #include "menus/MenuAppFixture.h"
@@ -121,6 +122,23 @@ TEST_F(MainMenuTest, TheMoreAppsButtonTakesNoTapsBeforeItHasFadedIn) {
     ASSERT_TRUE(stepUntil([&] { return menu->btnNew->alpha() >= 1; }, 40)) << "a 1 s fade";
     tap(menu->btnNew);
     EXPECT_NE(tracedAt("The more-apps screen is not part of this build yet"), -1);
+}
+
+TEST_F(MainMenuTest, TheFiveCharactersWobbleWhenTappedAndComeBackToRest) {
+    ASSERT_EQ(menu->controls.size(), 5u);
+    for (const auto& c : menu->controls) EXPECT_TRUE(c->isRunning());
+    auto crew = sceneChild("Crew_2");
+    ASSERT_TRUE(crew);
+    const pb::Point rest{crew->x(), crew->y()};
+    tap(sceneChild("Crew_2_HIT"));
+    bool moved = false;
+    for (int i = 0; i < 20 && !moved; ++i) {
+        host.step();
+        moved = crew->x() != rest.x || crew->y() != rest.y;
+    }
+    EXPECT_TRUE(moved) << "a tap makes the character jump";
+    ASSERT_TRUE(stepUntil([&] { return crew->x() == rest.x && crew->y() == rest.y; }, 150)) << "it wobbles back";
+    EXPECT_FALSE(menu->Mode_Selected) << "a character is no reading choice";
 }
 
 TEST_F(MainMenuTest, ComingBackToTheMenuMakesANewOneWithItsChoicesOpen) {
