@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/App.h"
 #include "kit/Align.h"
 #include "platform/AssetLocation.h"
 #include "platform/Bitmap.h"
 #include "platform/Limits.h"
 #include "platform/Log.h"
 #include "platform/XmlNesting.h"
-#include "core/App.h"
 
 namespace {
 constexpr size_t kMaxRectangles = 9000;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "kit/ExternalImage.h"
-#include "platform/LifeToken.h"
 #include "platform/BitmapData.h"
 #include "platform/DisplayObjectContainer.h"
+#include "platform/LifeToken.h"
 #include "platform/LoaderQueue.h"
 #include "platform/Sprite.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/LifeToken.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
+#include "platform/LifeToken.h"
 #include "platform/LoaderQueue.h"
 
 /// The two files load in either order; whichever arrives second calls `onLoad` once. A callback

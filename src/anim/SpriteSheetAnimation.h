@@ -9,12 +9,12 @@
 #include "anim/AnimSprite.h"
 #include "anim/AnimTextureSheet.h"
 #include "anim/SpriteSheet.h"
-#include "platform/LifeToken.h"
-#include "platform/DisplayObjectContainer.h"
-#include "platform/Event.h"
 #include "core/HookedListener.h"
 #include "core/Hooks.h"
 #include "core/IControllable.h"
+#include "platform/DisplayObjectContainer.h"
+#include "platform/Event.h"
+#include "platform/LifeToken.h"
 
 /// The step is registered only while a sequence plays (removed at its end, on Pause and on
 /// Stop), through the class-wide hooks when they are set, otherwise as a weak enter-frame

@@ -8,8 +8,8 @@
 #include "anim/AnimTextureSheet.h"
 #include "anim/SpriteSheet.h"
 #include "anim/SpriteSheetFrame.h"
-#include "platform/LifeToken.h"
 #include "platform/DisplayObjectContainer.h"
+#include "platform/LifeToken.h"
 #include "platform/Sprite.h"
 
 class ZND_BookPage;

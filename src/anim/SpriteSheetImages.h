@@ -7,9 +7,9 @@
 #include "anim/AnimTextureSheet.h"
 #include "anim/SpriteSheet.h"
 #include "anim/SpriteSheetFrame.h"
-#include "platform/LifeToken.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
+#include "platform/LifeToken.h"
 
 /// Empty until its sheet has loaded, then complete and unchanging. Lookups of a name the atlas
 /// lacks (or made before the sheet has loaded) give null and log nothing: callers report misses
