@@ -24,12 +24,13 @@ Page03::Page03() : AnimatedStoryPage("Page03") {
 
     addStillPictures(IMAGE_FOLDER, kPictures);
 
+    // The container is the scene child named by the key, or `container` when the key is a file name.
     auto record = [this](const char* type, const char* key, const char* colison, const char* collider,
-                         std::vector<Engine::Sequence> frames) {
+                         std::vector<Engine::Sequence> frames, const char* container = nullptr) {
         Engine::Record r;
         r.aType = type;
         r.iSource = key;
-        r.Container = part(key);
+        r.Container = part(container ? container : key);
         r.Colison = colison;
         if (collider) r.Colider = part(collider);
         r.playFrames = std::move(frames);
@@ -49,8 +50,7 @@ Page03::Page03() : AnimatedStoryPage("Page03") {
     curtains.Dependants = curtainGroup;
     ANIMATIONS->Add_Animation(curtains);
 
-    auto lamp = record("sTweened", "sTween_Chandaler.png", "Area", nullptr, {{1, 48}});
-    lamp.Container = part("sTween_Chandaler");
+    auto lamp = record("sTweened", "sTween_Chandaler.png", "Area", nullptr, {{1, 48}}, "sTween_Chandaler");
     lamp.changeFrames = std::vector<Engine::ChangeFrame>{1, 10, 17, 24, 33, 39, 44, 48};
     ANIMATIONS->Add_Animation(lamp);
 

@@ -352,7 +352,8 @@ def puppet(c, i, t):
 
 
 def sway(amount, period):
-    return lambda f: {"rotation": amount * math.sin(2 * math.pi * f / period)}
+    # Upright on frame 1, where the prop rests.
+    return lambda f: {"rotation": amount * math.sin(2 * math.pi * (f - 1) / period)}
 
 
 def clip_spans(change_frames, frames):
@@ -537,7 +538,7 @@ PAGE_SCENES = {
         ("holder", "Sheet_Jorv", 90, 110),
         ("clip", "mTween_Curtains", 48, [(1, 48)], curtain_motion, 0, 40, 150, 150),
         ("clip", "mTween_Fennie", 49, [(1, 49)], fennie_motion, 640, 300, 75, 75),
-        ("clip", "sTween_Chandaler", 48, clip_spans([1, 10, 17, 24, 33, 39, 44, 48], 48), sway(12, 16), 500, 0, 0,
+        ("clip", "sTween_Chandaler", 48, clip_spans([1, 10, 17, 24, 33, 39, 44, 48], 48), sway(12, 16), 500, 75, 0,
          0),
         ("holder", "Sheet_Mossup", 330, 380),
         ("holder", "Sheet_Zev", 820, 250),
