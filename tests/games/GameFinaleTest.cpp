@@ -6,6 +6,7 @@
 #include "games/clsGameFinale.h"
 #include "games/clsGames_EndOfLevelSummary.h"
 #include "kit/KitAppFixture.h"
+#include "platform/Clock.h"
 #include "platform/Event.h"
 
 namespace {
@@ -37,11 +38,18 @@ TEST_F(GameFinaleTest, HoldsFadesAndCallsBackOnceBeforeHiding) {
     EXPECT_FALSE(finale->visible());
     finale->StartTimer();
     EXPECT_TRUE(finale->visible());
-    frames(115);  // under 4000 ms
-    EXPECT_EQ(calls, 0);
-    EXPECT_DOUBLE_EQ(finale->alpha(), 1);
-    frames(20);  // the hold ends and about ten frames of fade
-    EXPECT_EQ(calls, 1);
+    const double start = pb::Clock::nowMs();
+    int fadeFrames = 0;
+    for (int i = 0; i < 400 && calls == 0; ++i) {
+        host->step();
+        if (finale->Animate) ++fadeFrames;
+        if (pb::Clock::nowMs() - start < 3990) ASSERT_EQ(calls, 0) << "called back during the hold";
+        if (pb::Clock::nowMs() - start < 3990) ASSERT_DOUBLE_EQ(finale->alpha(), 1);
+    }
+    ASSERT_EQ(calls, 1);
+    EXPECT_GE(pb::Clock::nowMs() - start, 4000);
+    EXPECT_GE(fadeFrames, 9);  // a fade of 0.1 a frame
+    EXPECT_LE(fadeFrames, 11);
     EXPECT_TRUE(visibleAtCall);
     EXPECT_FALSE(finale->visible());
     frames(60);
