@@ -21,7 +21,8 @@ clsGameFinale::clsGameFinale(EntryObject* main, const std::string& text, clsText
 }
 
 clsGameFinale::~clsGameFinale() {
-    if (cMain) cMain->removeEnterFrame(this);
+    // Only while the entry object still lives (a test or shutdown may end it first).
+    if (cMain && EntryObject::Main == cMain) cMain->removeEnterFrame(this);
 }
 
 void clsGameFinale::StartTimer() {
