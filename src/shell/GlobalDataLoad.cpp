@@ -9,6 +9,7 @@
 #include "core/App.h"
 #include "kit/DeviceInfo.h"
 #include "kit/Utils.h"
+#include "menus/MoreApps.h"
 #include "platform/InstallTrackingExtension.h"
 #include "shell/FacebookApp.h"
 #include "sound/SoundEx.h"
@@ -154,6 +155,11 @@ void GlobalData::textsLoaded(uint64_t gen) {
     substitutions.clear();
     for (auto word : pagesXML.child("WordSubstitutions").children("Word"))
         substitutions[word.attribute("name").value()] = word.text().get();
+
+    // The more-apps list is checked on its own; the load never waits for it.
+    MoreApps::remoteFolder = appXML.child("MoreApps").child("XMLFolder").text().get();
+    MoreApps::ownSku = appXML.child("MoreApps").child("SKU").text().get();
+    MoreApps::checkMoreApps(true);
 
     bitmapQueue->onComplete = [gen, names] { bitmapsLoaded(gen, names); };
     queue = bitmapQueue;

@@ -19,6 +19,7 @@
 #include "shell/OrientationHandler.h"
 #include "shell/clsPages.h"
 #include "menus/ZND_MainMenu.h"
+#include "menus/MoreApps.h"
 #include "menus/mcNavBar.h"
 #include "shell/clsSplashScreens.h"
 
@@ -84,6 +85,17 @@ void clsMain::start(pb::Stage& stage) {
         auto* key = dynamic_cast<pb::KeyboardEvent*>(&e);
         if (key && key->keyCode == pb::KeyboardEvent::BACK) e.preventDefault();
     }, pb::listenerKey(this, 40), false, -1, keyOwner);
+
+    // The more-apps list asks for the main menu's new-apps button; it only exists while the menu does.
+    MoreApps::showButton = [keyOwner, this] {
+        if (!keyOwner.lock()) return;
+        if (auto menu = std::dynamic_pointer_cast<ZND_MainMenu>(cMainMenu))
+            menu->showMoreAppsButton(MoreApps::moreAppsLoaded, int(MoreApps::apps.size()));
+    };
+    MoreApps::hideButton = [keyOwner, this] {
+        if (!keyOwner.lock()) return;
+        if (auto menu = std::dynamic_pointer_cast<ZND_MainMenu>(cMainMenu)) menu->hideMoreAppsButton();
+    };
 
     // The loading picture the document starts with, until Init removes it.
     loader_mc = pb::Sprite::create();
