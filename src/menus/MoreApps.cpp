@@ -48,6 +48,12 @@ pugi::xml_node parseList(pugi::xml_document& doc, const std::string& text) {
     return doc.document_element();
 }
 
+// The stored list's text; "" when there is none (the first run's normal case, so not logged).
+std::string readStored(const std::string& code) {
+    const std::string file = MoreApps::listFile(code);
+    return file.empty() || !Utils::fileExists(file) ? std::string() : Utils::loadStringFile(file);
+}
+
 void askShow() { if (MoreApps::showButton) MoreApps::showButton(); }
 void askHide() { if (MoreApps::hideButton) MoreApps::hideButton(); }
 
@@ -104,7 +110,7 @@ void MoreApps::listArrived(const std::string& code, const std::string& text) {
     }
     pugi::xml_document stored;
     // A stored list that is not well-formed counts as none: the remote one replaces it.
-    pugi::xml_node storedRoot = parseList(stored, Utils::loadStringFile(listFile(code)));
+    pugi::xml_node storedRoot = parseList(stored, readStored(code));
     if (!storedRoot || versionOf(remote) > versionOf(storedRoot)) {
         clsOptions::moreAppsShown = 0;
         clsOptions::Save();
@@ -168,7 +174,7 @@ void MoreApps::iconsArrived(const std::shared_ptr<IconQueue>& queue) {
 }
 
 bool MoreApps::buildFromStored(const std::string& code) {
-    const std::string text = Utils::loadStringFile(listFile(code));
+    const std::string text = readStored(code);
     if (text.empty()) return false;
     pugi::xml_document doc;
     pugi::xml_node root = parseList(doc, text);

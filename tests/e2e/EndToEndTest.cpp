@@ -51,6 +51,9 @@ const char* const kFailureWords[] = {"not found", "failed", "error", "cannot", "
 // The one failure-worded line a first run is meant to log: there are no saved options yet, so
 // their load reports the missing file and the defaults are written.
 const char* const kFirstRunLines[] = {"Failed to load file 'Options.xml'. The file does not exist."};
+// The sample settings name a remote folder on a closed local port: the more-apps check of every
+// load fails as it does offline (the reason after the first line is curl's) and falls back.
+const char* const kOfflinePrefixes[] = {"Failed to download, cancelling...", "Download failed, loading apps from local"};
 
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -60,6 +63,8 @@ std::string lower(std::string s) {
 bool isFailureLine(const std::string& line) {
     for (const char* expected : kFirstRunLines)
         if (line == expected) return false;
+    for (const char* prefix : kOfflinePrefixes)
+        if (line.rfind(prefix, 0) == 0) return false;
     const std::string l = lower(line);
     for (const char* word : kFailureWords)
         if (l.find(word) != std::string::npos) return true;

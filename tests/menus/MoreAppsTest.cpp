@@ -171,7 +171,7 @@ TEST_F(MoreAppsList, StoredCopyServesWhenServerFailsOrIsSlow) {
     // A server that never answers: after five seconds of app time the stored copy serves; a
     // list already built is kept and the button asked for again.
     MoreApps::remoteFolder = server_.url("/remote/");
-    server_.route("/remote/moreapps_en.xml", {.hang = true});
+    server_.route("/remote/moreapps_en.xml", {.body = "", .hang = true});
     log_.clear();
     const int shownBefore = shown_;
     MoreApps::checkMoreApps();
