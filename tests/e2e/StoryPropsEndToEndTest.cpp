@@ -40,6 +40,9 @@ using Entry = OneCallAnimtaions::Entry;
 
 bool isFailureLine(const std::string& line) {
     if (line == "Failed to load file 'Options.xml'. The file does not exist.") return false;  // a first run
+    // The sample settings' remote folder is a closed local port: the more-apps check falls back.
+    for (const char* prefix : {"Failed to download, cancelling...", "Download failed, loading apps from local"})
+        if (line.rfind(prefix, 0) == 0) return false;
     std::string l = line;
     for (char& c : l) c = char(std::tolower(static_cast<unsigned char>(c)));
     for (const char* word : {"not found", "failed", "error", "cannot", "could not", "missing", "unknown", "refused",
