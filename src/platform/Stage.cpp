@@ -168,7 +168,14 @@ void Stage::pointerUp(double x, double y) {
         dispatchPointer(MouseEvent::CLICK, target, sp, 0, true);
 }
 
+void Stage::setMultitouchInputMode(MultitouchMode mode) {
+    if (mode == multitouch_) return;
+    multitouch_ = mode;
+    touches_.clear();
+}
+
 void Stage::touchBegin(int id, double x, double y) {
+    if (multitouch_ != MultitouchMode::TouchPoint) return;
     Point sp = screenToStage({x, y});
     bool primary = touches_.empty();
     touches_[id] = primary;

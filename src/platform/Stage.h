@@ -69,7 +69,13 @@ public:
     void pointerMove(double screenX, double screenY);
     /// Primary button released: MOUSE_UP, then CLICK when it is over the object the press hit.
     void pointerUp(double screenX, double screenY);
-    /// Touch points, each with the host's id for the finger.
+    /// How fingers on a touch screen arrive: None, only as the pointer (the first finger); TouchPoint,
+    /// also as TOUCH_BEGIN, TOUCH_MOVE and TOUCH_END of each finger with its id. None at start.
+    enum class MultitouchMode { None, TouchPoint };
+    MultitouchMode multitouchInputMode() const { return multitouch_; }
+    /// Switching drops the fingers tracked so far: their later moves and ends are not sent.
+    void setMultitouchInputMode(MultitouchMode mode);
+    /// Touch points, each with the host's id for the finger; sent only in the TouchPoint mode.
     void touchBegin(int id, double screenX, double screenY);
     void touchMove(int id, double screenX, double screenY);
     void touchEnd(int id, double screenX, double screenY);
@@ -109,6 +115,7 @@ private:
     std::weak_ptr<DisplayObject> over_;  // the object under the pointer (not the stage itself)
     bool pressed_ = false;
     std::map<int, bool> touches_;  // live touch ids and whether each is the primary point
+    MultitouchMode multitouch_ = MultitouchMode::None;
     bool active_ = true;
     bool exitRequested_ = false;
 };

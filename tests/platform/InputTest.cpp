@@ -251,6 +251,11 @@ TEST_F(InputTest, TouchPointsKeepTheirIdsAndThePrimaryFlag) {
             auto& m = static_cast<MouseEvent&>(e);
             seen.push_back({e.type(), nameOf(e.target()), m.touchPointId, m.isPrimaryTouchPoint});
         }, &seen);
+    // Until the touch-point mode is on, fingers arrive only as the pointer.
+    stage->touchBegin(3, 200, 200);
+    stage->touchEnd(3, 200, 200);
+    EXPECT_TRUE(seen.empty());
+    stage->setMultitouchInputMode(Stage::MultitouchMode::TouchPoint);
     stage->touchBegin(7, 200, 200);
     stage->touchBegin(9, 900, 700);
     stage->touchMove(9, 120, 120);
@@ -271,6 +276,10 @@ TEST_F(InputTest, TouchPointsKeepTheirIdsAndThePrimaryFlag) {
     expect(3, "touchEnd", "child", 7, true);
     expect(4, "touchEnd", "parent", 9, false);
     expect(5, "touchBegin", "stage", 11, true);
+    // Back to the pointer only: the finger still down sends nothing more.
+    stage->setMultitouchInputMode(Stage::MultitouchMode::None);
+    stage->touchEnd(11, 900, 700);
+    EXPECT_EQ(seen.size(), 6u);
 }
 
 TEST_F(InputTest, BackKeyExitsUnlessAListenerPreventsIt) {

@@ -108,6 +108,7 @@ TEST_F(SdlHostTest, EventsReachTheStageAsItsOwnInput) {
     SdlHost host(512, 384);  // half the design size: stage coordinates are twice the window's
     ASSERT_TRUE(host.ok());
     listen(host.stage());
+    host.stage().setMultitouchInputMode(Stage::MultitouchMode::TouchPoint);
     struct Case {
         const char* name;
         std::vector<SDL_Event> events;
