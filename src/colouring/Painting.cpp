@@ -46,6 +46,16 @@ void recolour(pb::BitmapData& picture, uint32_t rgb) {
     picture.markChanged();
 }
 
+std::vector<std::pair<int, int>> strokePoints(pb::Point from, pb::Point to) {
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const int steps = std::max(1, int(std::hypot(dx, dy) / 10));
+    std::vector<std::pair<int, int>> out;
+    out.reserve(size_t(steps) + 1);
+    for (int k = 0; k <= steps; ++k)
+        out.emplace_back(int(from.x + dx / steps * k), int(from.y + dy / steps * k));
+    return out;
+}
+
 CanvasPainter::CanvasPainter(pb::BitmapData& canvas) : canvas_(canvas) {
     if (canvas.surface()) cr_ = cairo_create(canvas.surface());
 }

@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/BitmapData.h"
 #include "platform/DisplayObject.h"
@@ -21,6 +23,11 @@ pb::BitmapDataPtr scaleStamp(const pb::BitmapData& tip, double scale);
 
 /// Every pixel takes the colour 0xRRGGBB and keeps its alpha.
 void recolour(pb::BitmapData& picture, uint32_t rgb);
+
+/// The stamp points of one stroke step from `from` to `to` (canvas space): steps = the whole part
+/// of the distance / 10, at least 1, and the points k = 0..steps (both ends included) on the line,
+/// each coordinate truncated toward zero. Stamps are so at most 10 px apart at any pointer speed.
+std::vector<std::pair<int, int>> strokePoints(pb::Point from, pb::Point to);
 
 /// Painting on one canvas for a while (a frame's stroke step): stamps and fills go straight into
 /// the canvas pixels; the canvas is marked changed when the painter goes.

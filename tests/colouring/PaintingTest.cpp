@@ -107,3 +107,24 @@ TEST(Painting, RecolourKeepsAlphaAndAScaledStampTruncatesItsSize) {
     auto tiny = colouring::scaleStamp(*tip, 0.01);
     EXPECT_EQ(tiny->width(), 1);
 }
+
+TEST(Painting, StrokePointsAreAtMostTenPixelsApartWithBothEnds) {
+    struct Case {
+        const char* name;
+        pb::Point from, to;
+        size_t count;
+        std::pair<int, int> second;
+    } cases[] = {
+        {"a swipe of 95 px lays 10 stamps", {10, 20}, {105, 20}, 10, {20, 20}},
+        {"held still: the point twice", {50.7, 60.2}, {50.7, 60.2}, 2, {50, 60}},
+        {"short move: both ends", {0, 0}, {3, 4}, 2, {3, 4}},
+        {"left and up truncates toward zero", {-5.5, 30}, {-25.5, 30}, 3, {-15, 30}},
+    };
+    for (const auto& c : cases) {
+        auto pts = colouring::strokePoints(c.from, c.to);
+        ASSERT_EQ(pts.size(), c.count) << c.name;
+        EXPECT_EQ(pts.front(), std::make_pair(int(c.from.x), int(c.from.y))) << c.name;
+        EXPECT_EQ(pts.back(), std::make_pair(int(c.to.x), int(c.to.y))) << c.name;
+        EXPECT_EQ(pts[1], c.second) << c.name;
+    }
+}
