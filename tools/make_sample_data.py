@@ -13,14 +13,15 @@ import sys
 sys.dont_write_bytecode = True  # keep tools/ free of cache folders
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from sampledata import atlas, audio, check, menus, page_atlas, pages, pictures, props, texts  # noqa: E402
+from sampledata import atlas, audio, check, colouring, menus, page_atlas, pages, pictures, props, texts  # noqa: E402
 from sampledata.canvas import require_font, save_jpeg, save_png  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHEET = "images/global/global"
 # Folders whose every file this generator makes; files left there from an earlier run are removed.
 OWNED_FOLDERS = ["images/icons", "images/mainmenu", "images/navbar", "sounds/interface",
-                 "languages/en/sounds/words", "scenes/pages", "scenes/menus", "sounds/Pages"]
+                 "languages/en/sounds/words", "scenes/pages", "scenes/menus", "sounds/Pages",
+                 "images/pages/Coloring"]
 
 WORD_GAP = 0.12          # seconds between spoken words
 PAUSE_GAP = 0.45         # after a sentence
@@ -170,6 +171,7 @@ def main():
     cues = make_narration(w)
     make_pages(w)
     menus.make(w, texts.GENERATED)
+    colouring.write(w, save_png, texts.GENERATED)
     make_texts(w, sounds, cues)
     removed = w.prune()
     total = sum(os.path.getsize(os.path.join(w.out, rel)) for rel in w.written)

@@ -6,7 +6,7 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 
-from . import texts
+from . import colouring_files, texts
 
 GLOBAL_SOUNDS = ["Button_Generic", "Dialog_Open", "Game_Adults_Cheer", "Game_Children_Aww", "Game_Children_Yay",
                  "Game_Complete", "HUD_Games", "HUD_Options", "HUD_Pages", "HUD_Slide_Down", "HUD_Slide_Up",
@@ -157,4 +157,5 @@ def problems(data):
             for child in ["scene_mc", "textbox_mc", "reader_bg"] + holders + boxes:
                 if child not in names:
                     out.append("scene of %s has no child %s" % (page["name"], child))
+    out += colouring_files.problems(exists)
     return out
