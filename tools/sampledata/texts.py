@@ -251,7 +251,8 @@ def strings_xml():
         message("Msgbox_Download", "Downloading", "Getting the language pack..."),
         message("Msgbox_Unpack", "Installing", "Putting the language pack in place... this can take a little while."),
         message("Msgbox_DownloadError", "Oops!", "The language pack could not be downloaded. Try again?"),
-        message("Msgbox_Captcha", "Grown-ups only", "Please ask a grown-up to type the year they were born.")))
+        message("Msgbox_Captcha", "Grown-ups only", "Please ask a grown-up to type the year they were born."),
+        message("Msgbox_Coloring_PhotoFailed", "Sorry", "The picture could not be saved to your photos.")))
     root.add(E("OptionsDialog").add(E("Title", "Options"), E("Music", "Music"),
                                     E("ShowMore", "Tell me about new books"), E("Sound", "Sounds"),
                                     E("Voice", "Voice"), E("Close", "Close")))
