@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/Files.h"
-#include "shell/App.h"
+#include "core/App.h"
 
 namespace {
 
