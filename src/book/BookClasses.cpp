@@ -3,6 +3,7 @@
 #include "book/Page02.h"
 #include "book/Page03.h"
 #include "book/PageClasses.h"
+#include "colouring/Coloring_Book.h"
 #include "menus/Freemium.h"
 
 std::map<std::string, PageClasses::PageClass> PageClasses::builtIn() {
@@ -12,6 +13,7 @@ std::map<std::string, PageClasses::PageClass> PageClasses::builtIn() {
         {"Page03", classOf<Page03>()},
         // The upsell last page: an editor page of the upsell class that adds no code.
         {"Page04", classOf<Freemium>()},
+        {"Coloring_Book", classOf<Coloring_Book>()},
     };
 }
 
