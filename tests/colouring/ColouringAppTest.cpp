@@ -1,0 +1,128 @@
+// The colouring book in the app as its entry point starts it: the real resource load, then the
+// cross-fade to the book, painting on screen, a failed photo told in the app's own words, and the
+// exit prompt finding the work saved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "asData/GlobalData.h"
+#include "colouring/Coloring_Book.h"
+#include "kit/clsGradientDynamicText.h"
+#include "kit/clsMsgBox.h"
+#include "platform/AudioDevice.h"
+#include "platform/Files.h"
+#include "platform/FrameQueue.h"
+#include "platform/HeadlessHost.h"
+#include "shell/ShellFixture.h"
+#include "shell/clsMain.h"
+#include "shell/clsPages.h"
+#include "support/ScopedEnv.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ColouringAppTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        pb::Files::setStorageFolder("");
+        storageEnv.emplace("PB_STORAGE_DIR", storage.string());
+        if (!std::getenv("SDL_AUDIODRIVER")) audioEnv.emplace("SDL_AUDIODRIVER", "dummy");
+        std::ofstream(storage / "not-a-folder") << "x";  // the pictures folder cannot be made
+        picturesEnv.emplace("XDG_PICTURES_DIR", (storage / "not-a-folder").string());
+        pb::AudioDevice::shutdown();
+        pb::FrameQueue::main().drain();
+        GlobalData::Reset();
+    }
+    void TearDown() override {
+        if (main) {
+            if (auto parent = main->parent()) parent->removeChild(main.get());
+            main.reset();
+        }
+        GlobalData::Reset();
+        pb::AudioDevice::shutdown();
+        pb::FrameQueue::main().drain();
+        picturesEnv.reset();
+        storageEnv.reset();
+        audioEnv.reset();
+        ShellFixture::TearDown();
+    }
+    template <class Fn>
+    bool waitUntil(Fn done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            host.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    Coloring_Book* book() { return dynamic_cast<Coloring_Book*>(main->cPages->CurrentPage.get()); }
+    void tap(double x, double y) {
+        host.press(x, y);
+        host.step();
+        host.release(x, y);
+        host.step();
+    }
+    void tapCentre(const pb::DisplayObject* o) {
+        const pb::Rect r = o->getBounds(&host.stage());
+        tap(r.x + r.width / 2, r.y + r.height / 2);
+    }
+
+    pb::HeadlessHost host{1024, 768};
+    std::shared_ptr<clsMain> main;
+    std::optional<ScopedEnv> storageEnv, audioEnv, picturesEnv;
+};
+
+}  // namespace
+
+TEST_F(ColouringAppTest, PaintedOnScreenAPhotoFailureToldAndTheExitPromptFindsTheWorkSaved) {
+    clsMain::Services services;
+    services.loadResources = GlobalData::Init;
+    main = clsMain::create(host.stage(), std::move(services));
+    ASSERT_TRUE(waitUntil([&] { return main->cPages && !main->cSplashScreens && !main->bmBlack; }));
+    main->FadeToPage(clsPages::classOf<Coloring_Book>(), int(ZND_BookPage::FROM_ARCADE_MENU));
+    ASSERT_TRUE(waitUntil([&] { return book() && book()->Page_Phase == Coloring_Book::PHASE_PAINT && !main->cPages->Fading; }));
+    host.step(40);
+
+    // The bucket (the fifth tool) in colour 12 fills the sky; on screen the sky takes it, the
+    // roof stays white and the lines lie on top.
+    tapCentre(book()->Selectable_Brushes[0].items[4].picture.get());
+    tapCentre(book()->Selectable_Brushes[2].at(12 + 4)->picture.get());
+    tap(100, 200);
+    ASSERT_TRUE(waitUntil([&] { return book()->Color_Lines->bitmapData()->getPixel32(500, 300) >> 24 >= 250; }));
+    const fs::path shot = fs::temp_directory_path() / "pb-colouring-app.png";
+    ASSERT_TRUE(host.saveScreenshot(shot.string()));
+    auto screen = pb::BitmapData::load(shot.string());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->getPixel32(100, 200) & 0xFFFFFF, Coloring_Book::Drawing_Colors[12]);
+    EXPECT_EQ(screen->getPixel32(469, 250) & 0xFFFFFF, 0xFFFFFFu);       // inside the roof
+    EXPECT_LT(screen->getPixel32(329, 300) & 0xFF, 0x60u);               // the roof's base line, dark
+    // The photo cannot be saved here: no camera sound, and the app's message says so.
+    tapCentre(book()->More_BTN.get());
+    host.step(40);
+    tapCentre(book()->Save_BTN.get());
+    ASSERT_EQ(main->Modal.size(), 1u);
+    auto box = std::dynamic_pointer_cast<clsMsgBox>(main->Modal.back());
+    ASSERT_TRUE(box && box->prompt());
+    std::string prompt = box->prompt()->text();
+    std::replace(prompt.begin(), prompt.end(), '\n', ' ');
+    EXPECT_NE(prompt.find("could not be saved to your"), std::string::npos) << prompt;
+    EXPECT_FALSE(book()->sndCamera->isRunning() || book()->sndCamera->isLoading());
+    host.step();
+    EXPECT_TRUE(fs::exists(storage / "Page_1.png"));  // a modal screen over the book: saved
+    box->Hide();
+    host.step(5);
+    // More paint, then the back key's exit prompt: the page is saved before it can be answered.
+    tap(100, 650);
+    host.keyDown(pb::KeyboardEvent::BACK);
+    host.step(2);
+    EXPECT_TRUE(main->Paused);
+    auto saved = pb::BitmapData::load((storage / "Page_1.png").string());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getPixel32(271, 200) & 0xFFFFFF, Coloring_Book::Drawing_Colors[12]);
+    EXPECT_EQ(saved->getPixel32(271, 650) & 0xFFFFFF, Coloring_Book::Drawing_Colors[12]);
+}
