@@ -8,6 +8,7 @@
 #include "core/EntryObject.h"
 #include "kit/Align.h"
 #include "kit/clsMsgBox.h"
+#include "menus/mcNavBar.h"
 #include "platform/DisplayTween.h"
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
@@ -285,7 +286,9 @@ void Coloring_Book::handleFrame(pb::Event&) {
         case PHASE_EXIT: Page_Phase = PHASE_LEAVING; break;
         case PHASE_LEAVING:
             Save_Canvas();
-            // (The navigation bar is asked to show again here once it is part of the build.)
+            // The navigation bar slid off for the book; it comes back as the book is left.
+            if (cMain)
+                if (auto bar = std::dynamic_pointer_cast<mcNavBar>(cMain->getChildByName("cNavBar"))) bar->Show_NavBar();
             Page_Phase = PHASE_LEFT;
             if (cMain) cMain->PrevPage(-1);
             break;

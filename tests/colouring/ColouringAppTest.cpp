@@ -13,6 +13,7 @@
 #include "colouring/Coloring_Book.h"
 #include "kit/clsGradientDynamicText.h"
 #include "kit/clsMsgBox.h"
+#include "menus/mcNavBar.h"
 #include "platform/AudioDevice.h"
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
@@ -83,8 +84,12 @@ TEST_F(ColouringAppTest, PaintedOnScreenAPhotoFailureToldAndTheExitPromptFindsTh
     clsMain::Services services;
     services.loadResources = GlobalData::Init;
     main = clsMain::create(host.stage(), std::move(services));
-    ASSERT_TRUE(waitUntil([&] { return main->cPages && !main->cSplashScreens && !main->bmBlack; }));
-    main->FadeToPage(clsPages::classOf<Coloring_Book>(), int(ZND_BookPage::FROM_ARCADE_MENU));
+    ASSERT_TRUE(waitUntil([&] { return main->cPages && !main->cSplashScreens && !main->bmBlack && main->cNavBar &&
+                                       main->cNavBar->activated(); }));
+    // The navigation bar's Paint button opens the book (the bar slides off while it is shown).
+    main->cNavBar->Open();
+    host.step(40);
+    tapCentre(main->cNavBar->btnColorBook.get());
     ASSERT_TRUE(waitUntil([&] { return book() && book()->Page_Phase == Coloring_Book::PHASE_PAINT && !main->cPages->Fading; }));
     host.step(40);
 
@@ -125,4 +130,14 @@ TEST_F(ColouringAppTest, PaintedOnScreenAPhotoFailureToldAndTheExitPromptFindsTh
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->getPixel32(271, 200) & 0xFFFFFF, Coloring_Book::Drawing_Colors[12]);
     EXPECT_EQ(saved->getPixel32(271, 650) & 0xFFFFFF, Coloring_Book::Drawing_Colors[12]);
+    // "No": back to the book; its exit button leaves for the main menu and the bar comes back.
+    EXPECT_TRUE(main->cNavBar->Full_Close);
+    auto prompt2 = std::dynamic_pointer_cast<clsMsgBox>(main->Modal.back());
+    ASSERT_TRUE(prompt2 && prompt2->button2());
+    tapCentre(prompt2->button2().get());
+    host.step(20);
+    ASSERT_FALSE(main->Paused);
+    tapCentre(book()->scene_mc->getChildByName("Tools_Save").get());
+    ASSERT_TRUE(waitUntil([&] { return main->CurrentPage == -1 && !main->cPages->Fading; }));
+    EXPECT_FALSE(main->cNavBar->Full_Close);
 }
