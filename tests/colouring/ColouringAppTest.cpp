@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
 #include "platform/HeadlessHost.h"
+#include "shell/BookApp.h"
 #include "shell/ShellFixture.h"
 #include "shell/clsMain.h"
 #include "shell/clsPages.h"
@@ -81,9 +82,7 @@ protected:
 }  // namespace
 
 TEST_F(ColouringAppTest, PaintedOnScreenAPhotoFailureToldAndTheExitPromptFindsTheWorkSaved) {
-    clsMain::Services services;
-    services.loadResources = GlobalData::Init;
-    main = clsMain::create(host.stage(), std::move(services));
+    main = BookApp::start(host.stage());
     ASSERT_TRUE(waitUntil([&] { return main->cPages && !main->cSplashScreens && !main->bmBlack && main->cNavBar &&
                                        main->cNavBar->activated(); }));
     // The navigation bar's Paint button opens the book (the bar slides off while it is shown).

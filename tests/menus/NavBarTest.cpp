@@ -8,6 +8,7 @@
 #include <string>
 
 #include "asData/GlobalData.h"
+#include "colouring/Coloring_Book.h"
 #include "menus/mcNavBar.h"
 #include "platform/AudioDevice.h"
 #include "platform/FrameQueue.h"
@@ -177,14 +178,13 @@ TEST_F(NavBarTest, LabelsAndCaptionsFollowTheLanguagesTexts) {
     EXPECT_EQ(bar->btnPages->text(), "Seiten");
 }
 
-TEST_F(NavBarTest, PaintWithoutAColouringBookLogsAndKeepsTheBar) {
+TEST_F(NavBarTest, PaintSlidesTheBarOffAndCrossFadesToTheColouringBook) {
     bar->Open();
     ASSERT_TRUE(stepUntil([&] { return bar->y() == bar->MinY; }, 30));
     tap(bar->btnColorBook);
-    host.step(30);
-    EXPECT_NE(tracedAt("Navigation bar: the colouring book is not part of this build yet."), -1);
-    EXPECT_FALSE(bar->Full_Close);
-    EXPECT_EQ(main->CurrentPage, -1);
+    ASSERT_TRUE(stepUntil([&] { return main->CurrentPage == -2 && !main->cPages->Fading; }, 600));
+    EXPECT_TRUE(dynamic_cast<Coloring_Book*>(main->cPages->CurrentPage.get()));
+    EXPECT_TRUE(bar->Full_Close);
 }
 
 }  // namespace
