@@ -8,7 +8,6 @@
 #include "core/EntryObject.h"
 #include "kit/Align.h"
 #include "kit/clsMsgBox.h"
-#include "menus/mcNavBar.h"
 #include "platform/DisplayTween.h"
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
@@ -287,8 +286,7 @@ void Coloring_Book::handleFrame(pb::Event&) {
         case PHASE_LEAVING:
             Save_Canvas();
             // The navigation bar slid off for the book; it comes back as the book is left.
-            if (cMain)
-                if (auto bar = std::dynamic_pointer_cast<mcNavBar>(cMain->getChildByName("cNavBar"))) bar->Show_NavBar();
+            if (cMain) cMain->Show_NavBar();
             Page_Phase = PHASE_LEFT;
             if (cMain) cMain->PrevPage(-1);
             break;

@@ -116,6 +116,8 @@ public:
     /// Fade the page-turn arrows in (those that apply to the page shown) or out.
     virtual void showArrows() = 0;
     virtual void hideArrows(bool now = false) = 0;
+    /// The navigation bar back from its slide-off for the colouring book (nothing without a bar).
+    virtual void Show_NavBar() = 0;
     /// The screens the menus open: options dialog, help, more-apps screen, a video, a language.
     virtual void showOptions() = 0;
     virtual void ShowHelp() = 0;

@@ -370,6 +370,10 @@ void clsMain::showArrows() {
     if (cPages) cPages->showArrows();
 }
 
+void clsMain::Show_NavBar() {
+    if (cNavBar) cNavBar->Show_NavBar();
+}
+
 void clsMain::hideArrows(bool now) {
     if (cPages) cPages->hideArrows(now);
 }

@@ -109,6 +109,7 @@ public:
     /// Fade the page-turn arrows in (those that apply to the page shown) or out.
     void showArrows() override;
     void hideArrows(bool now = false) override;
+    void Show_NavBar() override;
     /// The page registry's page of that name (logged and nothing when it cannot make one).
     void FadeToPage(const std::string& pageName, int32_t from) override;
     bool navigationBusy() const override;
