@@ -23,36 +23,22 @@
 #include "shell/clsMain.h"
 #include "shell/clsPages.h"
 #include "support/ScopedEnv.h"
+#include "support/ShippedAppFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ColouringAppTest : public ShellFixture {
+class ColouringAppTest : public ShippedAppFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
-        pb::Files::setStorageFolder("");
-        storageEnv.emplace("PB_STORAGE_DIR", storage.string());
-        if (!std::getenv("SDL_AUDIODRIVER")) audioEnv.emplace("SDL_AUDIODRIVER", "dummy");
+        ShippedAppFixture::SetUp();
         std::ofstream(storage / "not-a-folder") << "x";  // the pictures folder cannot be made
         picturesEnv.emplace("XDG_PICTURES_DIR", (storage / "not-a-folder").string());
-        pb::AudioDevice::shutdown();
-        pb::FrameQueue::main().drain();
-        GlobalData::Reset();
     }
     void TearDown() override {
-        if (main) {
-            if (auto parent = main->parent()) parent->removeChild(main.get());
-            main.reset();
-        }
-        GlobalData::Reset();
-        pb::AudioDevice::shutdown();
-        pb::FrameQueue::main().drain();
+        ShippedAppFixture::TearDown();
         picturesEnv.reset();
-        storageEnv.reset();
-        audioEnv.reset();
-        ShellFixture::TearDown();
     }
     template <class Fn>
     bool waitUntil(Fn done) {
@@ -75,8 +61,7 @@ protected:
     }
 
     pb::HeadlessHost host{1024, 768};
-    std::shared_ptr<clsMain> main;
-    std::optional<ScopedEnv> storageEnv, audioEnv, picturesEnv;
+    std::optional<ScopedEnv> picturesEnv;
 };
 
 }  // namespace

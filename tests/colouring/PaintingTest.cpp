@@ -57,13 +57,16 @@ TEST(Painting, AStampLandsOnlyInsideTheRegionMask) {
             colouring::CanvasPainter p(*canvas);
             p.stamp(*tip, *mask, {100, 50}, c.x, c.y);
         }
-        if (c.insideX >= 0) EXPECT_EQ(rgbOf(canvas->getPixel32(c.insideX, c.insideY)), 0xFF0000u) << c.name;
+        if (c.insideX >= 0) {
+            EXPECT_EQ(rgbOf(canvas->getPixel32(c.insideX, c.insideY)), 0xFF0000u) << c.name;
+        }
         EXPECT_EQ(rgbOf(canvas->getPixel32(c.outsideX, c.outsideY)), 0xFFFFFFu) << c.name;
         // Nothing anywhere outside the region's rectangle changed.
         for (int y = 0; y < 200; y += 3)
             for (int x = 0; x < 300; x += 3)
-                if (x < 100 || x >= 140 || y < 50 || y >= 80)
+                if (x < 100 || x >= 140 || y < 50 || y >= 80) {
                     ASSERT_EQ(rgbOf(canvas->getPixel32(x, y)), 0xFFFFFFu) << c.name << " at " << x << "," << y;
+                }
     }
 }
 

@@ -38,6 +38,7 @@
 #include "shell/clsPages.h"
 #include "shell/clsSplashScreens.h"
 #include "support/ScopedEnv.h"
+#include "support/ShippedAppFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -140,33 +141,17 @@ std::pair<int, int> matchPicture(const pb::BitmapData& shot, const pb::Bitmap& s
     return {matched, compared};
 }
 
-class EndToEndTest : public ShellFixture {
+class EndToEndTest : public ShippedAppFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
-        // App storage through the variable the app reads, so nothing reaches the real user folder.
-        pb::Files::setStorageFolder("");
-        storageEnv_.emplace("PB_STORAGE_DIR", storage.string());
-        if (!std::getenv("SDL_AUDIODRIVER")) audioEnv_.emplace("SDL_AUDIODRIVER", "dummy");
+        ShippedAppFixture::SetUp();
         shots = fs::temp_directory_path() / ("pb-e2e-shots-" + std::to_string(::getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(shots);
-        pb::AudioDevice::shutdown();
-        pb::FrameQueue::main().drain();
-        GlobalData::Reset();
     }
     void TearDown() override {
-        if (main) {
-            if (auto parent = main->parent()) parent->removeChild(main.get());
-            main.reset();
-        }
-        GlobalData::Reset();
-        pb::AudioDevice::shutdown();
-        pb::FrameQueue::main().drain();
+        ShippedAppFixture::TearDown();
         if (!std::getenv("PB_E2E_KEEP_SHOTS")) fs::remove_all(shots);
-        storageEnv_.reset();
-        audioEnv_.reset();
-        ShellFixture::TearDown();
     }
 
     // The app exactly as its entry point starts it.
@@ -257,11 +242,7 @@ protected:
     }
 
     pb::HeadlessHost host{1024, 768};  // screen pixels are stage units
-    std::shared_ptr<clsMain> main;
     fs::path shots;
-
-private:
-    std::optional<ScopedEnv> storageEnv_, audioEnv_;
 };
 
 }  // namespace

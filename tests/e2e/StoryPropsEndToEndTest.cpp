@@ -31,6 +31,7 @@
 #include "shell/clsMain.h"
 #include "shell/clsPages.h"
 #include "support/ScopedEnv.h"
+#include "support/ShippedAppFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -60,31 +61,16 @@ int differing(const pb::BitmapData& a, const pb::BitmapData& b, const pb::Rect& 
     return n;
 }
 
-class StoryPropsEndToEndTest : public ShellFixture {
+class StoryPropsEndToEndTest : public ShippedAppFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
-        pb::Files::setStorageFolder("");
-        storageEnv_.emplace("PB_STORAGE_DIR", storage.string());
-        if (!std::getenv("SDL_AUDIODRIVER")) audioEnv_.emplace("SDL_AUDIODRIVER", "dummy");
+        ShippedAppFixture::SetUp();
         shots = fs::temp_directory_path() / ("pb-e2e-props-" + std::to_string(::getpid()));
         fs::remove_all(shots);
-        pb::AudioDevice::shutdown();
-        pb::FrameQueue::main().drain();
-        GlobalData::Reset();
     }
     void TearDown() override {
-        if (main) {
-            if (auto parent = main->parent()) parent->removeChild(main.get());
-            main.reset();
-        }
-        GlobalData::Reset();
-        pb::AudioDevice::shutdown();
-        pb::FrameQueue::main().drain();
+        ShippedAppFixture::TearDown();
         if (!std::getenv("PB_E2E_KEEP_SHOTS")) fs::remove_all(shots);
-        storageEnv_.reset();
-        audioEnv_.reset();
-        ShellFixture::TearDown();
     }
 
     template <class Fn>
@@ -170,12 +156,8 @@ protected:
     }
 
     pb::HeadlessHost host{1024, 768};
-    std::shared_ptr<clsMain> main;
     fs::path shots;
     std::vector<std::weak_ptr<ZND_BookPage>> seen;
-
-private:
-    std::optional<ScopedEnv> storageEnv_, audioEnv_;
 };
 
 }  // namespace
