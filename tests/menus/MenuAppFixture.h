@@ -1,28 +1,17 @@
 // The app started as the program starts it (through BookApp), on a 1024 x 768 headless host, and
-// stepped through the splash until the main menu shows; app storage and traces as the shell tests.
+// stepped through the splash until the main menu shows; app storage, sound driver and clean-up
+// as every test of the app as it ships.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-
-#include "asData/GlobalData.h"
-#include "platform/AudioDevice.h"
-#include "platform/FrameQueue.h"
 #include "platform/HeadlessHost.h"
 #include "shell/BookApp.h"
-#include "shell/ShellFixture.h"
-#include "shell/clsMain.h"
-#include "support/ScopedEnv.h"
+#include "support/ShippedAppFixture.h"
 
-class MenuAppFixture : public ShellFixture {
+class MenuAppFixture : public ShippedAppFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
-        if (!std::getenv("SDL_AUDIODRIVER")) audioEnv_.emplace("SDL_AUDIODRIVER", "dummy");
-        pb::AudioDevice::shutdown();
-        pb::FrameQueue::main().drain();
-        GlobalData::Reset();
+        ShippedAppFixture::SetUp();
         main = BookApp::start(host.stage());
         if (!runToMenu()) return;
         ASSERT_TRUE(stepUntil([&] { return main->cMainMenu && !main->cSplashScreens && !main->bmBlack; }, 900))
@@ -30,17 +19,6 @@ protected:
     }
     /// Whether SetUp steps the app on until the main menu shows.
     virtual bool runToMenu() const { return true; }
-    void TearDown() override {
-        if (main) {
-            if (auto parent = main->parent()) parent->removeChild(main.get());
-            main.reset();
-        }
-        GlobalData::Reset();
-        pb::AudioDevice::shutdown();
-        pb::FrameQueue::main().drain();
-        audioEnv_.reset();
-        ShellFixture::TearDown();
-    }
     template <class Fn>
     bool stepUntil(Fn done, int limit) {
         for (int i = 0; i < limit && !done(); ++i) host.step();
@@ -57,9 +35,5 @@ protected:
     }
 
     pb::HeadlessHost host{1024, 768};
-    std::shared_ptr<clsMain> main;
-
-private:
-    std::optional<ScopedEnv> audioEnv_;
 };
 
