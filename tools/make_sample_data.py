@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Remakes the sample book's data folder _data/ (settings, texts, pictures, atlas, sounds) from scratch.
 
-Run from anywhere: /usr/bin/python3 tools/make_sample_data.py [--out DIR] [--check-only]
+It writes a second data folder _data_extra/ as well: the same book, whose page order also names the
+games the shipped book does not, with their data. Run from anywhere:
+/usr/bin/python3 tools/make_sample_data.py [--out DIR] [--extra-out DIR] [--check-only]
 Needs python3-cairo, python3-pil, fonts-comic-neue, espeak-ng and lame; the files it writes need none of them.
 The same tools give byte-identical output on every run. Of _data/scenes/ only scenes/pages/ and scenes/menus/ are written.
 """
@@ -65,10 +67,10 @@ def lang_path(path):
     return path
 
 
-def make_pictures(w):
+def make_pictures(w, extra_games):
     for name, path, image, _ in pictures.named_bitmaps():
         save_png(image, w.path(lang_path(path)), colours=128)
-    for name, image in pictures.page_icons():
+    for name, image in pictures.page_icons(extra_games):
         save_png(image, w.path("images/icons/%s.png" % name), colours=96)
     for path, image, kind in pictures.loose_pictures():
         if kind == "jpg":
@@ -144,41 +146,58 @@ def make_pages(w):
         audio.encode_mp3(samples, w.path(path), kbps=32)
 
 
-def make_texts(w, sounds, cues):
+def make_texts(w, sounds, cues, order):
     bitmaps = [(name, path, setup) for name, path, _, setup in pictures.named_bitmaps()]
     texts.write_xml(texts.app_xml(), w.path("app.xml"), texts.GENERATED)
     lang = "languages/en/"
     texts.write_xml(texts.local_xml(sounds, bitmaps, SHEET), w.path(lang + "local.xml"), texts.GENERATED)
-    texts.write_xml(texts.page_strings_xml(cues), w.path(lang + "page_strings.xml"), texts.GENERATED)
+    texts.write_xml(texts.page_strings_xml(cues, order), w.path(lang + "page_strings.xml"), texts.GENERATED)
     texts.write_xml(texts.strings_xml(), w.path(lang + "strings.xml"), texts.GENERATED)
     for name in ("subtitles_lite.xml", "subtitles.xml"):
         texts.write_xml(texts.video_list(), w.path(lang + name), texts.GENERATED)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(REPO, "_data"), help="data folder to write (default: _data/)")
-    parser.add_argument("--check-only", action="store_true",
-                        help="only check that the folder holds every name the app looks up (needs just python3-pil)")
-    args = parser.parse_args()
-    out = os.path.abspath(args.out)
-    if args.check_only:
-        return report(out)
-    require_font()
+def make_extra(w):
+    """The files only the second data folder holds: the data of the games its page order adds.
+    Each game (or other extra) writes its files from a module of its own, called here."""
+
+
+def build(out, extra):
+    """Writes one data folder; extra: the second folder's page order and the data make_extra adds."""
     w = Writer(out)
-    make_pictures(w)
+    extra_games = [name for name, _ in texts.EXTRA_GAMES] if extra else []
+    make_pictures(w, extra_games)
     sounds = make_interface_sounds(w)
     cues = make_narration(w)
     make_pages(w)
     menus.make(w, texts.GENERATED)
     colouring.write(w, save_png, texts.GENERATED)
-    make_texts(w, sounds, cues)
+    make_texts(w, sounds, cues, texts.EXTRA_PAGE_ORDER if extra else texts.PAGE_ORDER)
+    if extra:
+        make_extra(w)
     removed = w.prune()
     total = sum(os.path.getsize(os.path.join(w.out, rel)) for rel in w.written)
     print("wrote %d files (%.0f KiB) under %s" % (len(w.written), total / 1024.0, w.out))
     for rel in removed:
         print("removed stale %s" % rel)
-    return report(out)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(REPO, "_data"), help="data folder to write (default: _data/)")
+    parser.add_argument("--extra-out", default=None,
+                        help="second data folder to write (default: the first one's name plus _extra; empty: none)")
+    parser.add_argument("--check-only", action="store_true",
+                        help="only check that the folders hold every name the app looks up (needs just python3-pil)")
+    args = parser.parse_args()
+    out = os.path.abspath(args.out)
+    extra_out = out + "_extra" if args.extra_out is None else args.extra_out
+    outs = [out] + ([os.path.abspath(extra_out)] if extra_out else [])
+    if not args.check_only:
+        require_font()
+        for index, out in enumerate(outs):
+            build(out, extra=index == 1)
+    return max(report(out) for out in outs)
 
 
 def report(out):
@@ -186,8 +205,8 @@ def report(out):
     for page in texts.PAGES:
         found += page_atlas.problems(out, page["folder"], page["name"])
     for line in found:
-        print("problem: " + line)
-    print("check: %s" % ("%d problems" % len(found) if found else "every looked-up name is present"))
+        print("problem: %s: %s" % (os.path.basename(out), line))
+    print("check of %s: %s" % (os.path.basename(out), "%d problems" % len(found) if found else "every looked-up name is present"))
     return 1 if found else 0
 
 

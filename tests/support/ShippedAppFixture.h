@@ -3,8 +3,10 @@
 // dummy sound driver unless the run names one; the app and every static service go at the end.
 #pragma once
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "asData/GlobalData.h"
 #include "platform/AudioDevice.h"
@@ -36,9 +38,17 @@ protected:
         pb::FrameQueue::main().drain();
         storageEnv.reset();
         audioEnv.reset();
+        appEnv.reset();
         ShellFixture::TearDown();
     }
 
+    /// Runs the app on another data folder of the checkout (such as "_data_extra") through the
+    /// variable the app reads; call before starting it.
+    void useDataFolder(const std::string& name) {
+        pb::Files::setAppFolder("");
+        appEnv.emplace("PB_APP_DIR", (std::filesystem::path(PB_SOURCE_DATA_DIR).parent_path() / name).string());
+    }
+
     std::shared_ptr<clsMain> main;
-    std::optional<ScopedEnv> storageEnv, audioEnv;
+    std::optional<ScopedEnv> storageEnv, audioEnv, appEnv;
 };

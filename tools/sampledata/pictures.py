@@ -345,6 +345,16 @@ def thumbnail(kind, label):
         c.fill(0x6CC551, INK, 2.5)
         c.circle(53, 54, 3, INK)
         c.circle(67, 54, 3, INK)
+    elif kind == "bubbles":
+        for x, y, r, letter in ((38, 58, 22, "a"), (80, 40, 20, "b"), (86, 76, 12, "")):
+            c.circle(x, y, r, 0xBFE8FF, 0x3A8FD0, 2.5)
+            if letter:
+                c.text(letter, x, y, 28, INK)
+    elif kind == "bridge":
+        c.rect(0, 64, 121, 29, 0x3A8FD0)
+        c.rounded(8, 48, 105, 10, 2, 0x8D5B3E, INK, 2.5)
+        for x in (20, 60, 100):
+            c.rounded(x - 4, 58, 8, 35, 2, 0x8D5B3E, INK, 2)
     elif kind == "upsell":
         c.rect(0, 60, 121, 33, GRASS)
         c.rounded(34, 30, 54, 40, 6, BERRY, INK, 2.5)
@@ -361,11 +371,16 @@ def thumbnail(kind, label):
     return c.image()
 
 
-def page_icons():
-    """Icons the shell loads for every Page entry, by page name."""
+# The icons of the games only the second data folder names.
+EXTRA_ICONS = {"BubbleGame": "bubbles", "BridgeGame": "bridge"}
+
+
+def page_icons(extra_games=()):
+    """Icons the shell loads for every Page entry, by page name; extra_games: the second folder's."""
     return [("Menu", thumbnail("menu", "")), ("Page01", thumbnail("page", "1")),
             ("Page02", thumbnail("page", "2")), ("Page03", thumbnail("page", "3")),
-            ("WhackaRaddish", thumbnail("game", "")), ("Page04", thumbnail("upsell", ""))]
+            ("WhackaRaddish", thumbnail("game", "")), ("Page04", thumbnail("upsell", ""))] + \
+        [(name, thumbnail(EXTRA_ICONS[name], "")) for name in extra_games]
 
 
 # --- whole-screen and loose pictures ------------------------------------------------------------

@@ -194,15 +194,23 @@ def word_key(word):
     return table.get(key, key)
 
 
-def page_strings_xml(cues):
-    """cues: page name -> one list of cue points (ms) per paragraph, one more than its words."""
+# The shipped page order, and the second data folder's: the same book with the games the shipped
+# order does not name, after the radish game and before the upsell page (which stays last).
+PAGE_ORDER = ["Page01", "Page02", "Page03", "WhackaRaddish", "Page04"]
+EXTRA_GAMES = [("BubbleGame", 1), ("BridgeGame", 2)]  # page name, games-menu slot (arcadeNum)
+EXTRA_PAGE_ORDER = PAGE_ORDER[:4] + [name for name, _ in EXTRA_GAMES] + PAGE_ORDER[4:]
+
+
+def page_strings_xml(cues, order=PAGE_ORDER):
+    """cues: page name -> one list of cue points (ms) per paragraph, one more than its words.
+    order: the interactive page order; each extra game it names gets its Page entry."""
     root = E("Pages")
     root.add(E("FontClass", "fontVAGRoundedBlack"), E("FontSize", "35"), E("FontLeading", "-1"))
     root.add(E("JABFormat", ".jpg"))
-    order = E("InteractivePageOrder")
-    for name in ("Page01", "Page02", "Page03", "WhackaRaddish", "Page04"):
-        order.add(E("Page", name))
-    root.add(order)
+    order_node = E("InteractivePageOrder")
+    for name in order:
+        order_node.add(E("Page", name))
+    root.add(order_node)
     static = E("StaticPageOrder")
     for _, label, _ in STORY:
         static.add(E("Page", label))
@@ -214,6 +222,9 @@ def page_strings_xml(cues):
             entry.add(E("PageText", text), E("CuePoints", ", ".join(str(c) for c in points)))
         root.add(entry)
     root.add(E("Page", pageName="WhackaRaddish", arcadeNum="0").add(E("ButtonText", "Radish Count")))
+    for name, slot in EXTRA_GAMES:
+        if name in order:
+            root.add(E("Page", pageName=name, arcadeNum=str(slot)).add(E("ButtonText", dict(GAMES)[name])))
     root.add(E("Page", pageName="Page04", arcadeNum="-1").add(E("ButtonText", "More Stories")))
     subs = E("WordSubstitutions")
     for written, sound in SUBSTITUTIONS:
