@@ -4,6 +4,7 @@
 #include "book/Page03.h"
 #include "book/PageClasses.h"
 #include "colouring/Coloring_Book.h"
+#include "games/BridgeGame/BridgeGame.h"
 #include "menus/Freemium.h"
 
 std::map<std::string, PageClasses::PageClass> PageClasses::builtIn() {
@@ -14,6 +15,7 @@ std::map<std::string, PageClasses::PageClass> PageClasses::builtIn() {
         // The upsell last page: an editor page of the upsell class that adds no code.
         {"Page04", classOf<Freemium>()},
         {"Coloring_Book", classOf<Coloring_Book>()},
+        {"BridgeGame", classOf<BridgeGame>()},
     };
 }
 
