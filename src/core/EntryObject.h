@@ -122,6 +122,10 @@ public:
     virtual void showOptions() = 0;
     virtual void ShowHelp() = 0;
     virtual void showMoreApps() = 0;
+    /// Closes the more-apps screen while one is open (its close button, a failed age gate).
+    virtual void hideMoreApps() = 0;
+    /// Opens the store page of an app by its store id for the build's market (empty: this app).
+    virtual void openStorePage(const std::string& id) = 0;
     virtual void playVideo(int32_t index) = 0;
     virtual void setLanguage(const std::string& code) = 0;
 

@@ -8,6 +8,8 @@
 #include "core/App.h"
 #include "core/EntryObject.h"
 #include "menus/MenuArt.h"
+#include "menus/MoreApps.h"
+#include "platform/DelayedCalls.h"
 #include "platform/DisplayTween.h"
 
 namespace {
@@ -77,6 +79,11 @@ void clsMainMenu::Start() {
         cMusic->Start();
     }
     RestartMusic = true;
+    // A list fetched while the menu did not exist yet (the first start's load) brings the
+    // new-apps button in with this later check.
+    const pb::CallKey check(this, "moreAppsCheck");
+    pb::DelayedCalls::cancel(check);
+    pb::DelayedCalls::callGuarded(1, menuAlive_, [] { MoreApps::checkMoreApps(); }, check);
     if (cMain) cMain->addStageMouseDown(pb::listenerKey(this, kPressTag), [this](pb::MouseEvent& e) { P12onDown(e); });
 }
 

@@ -356,7 +356,23 @@ void clsMain::useInteractivePages() {
     if (cNavBar) cNavBar->SetPages();
 }
 
-void clsMain::showMoreApps() { App::Log("The more-apps screen is not part of this build yet; nothing opens."); }
+void clsMain::showMoreApps() {
+    // One screen at a time: a second tap while it loads opens nothing more.
+    if (moreApps && !moreApps->isHidden()) return;
+    if (!MoreApps::canShow()) {
+        App::Log("More-apps screen: no list of apps yet, nothing opens");
+        return;
+    }
+    moreApps = MoreApps::create();
+    auto screen = moreApps;  // Show may close it at once (a missing icon)
+    screen->Show();
+}
+
+void clsMain::hideMoreApps() {
+    if (!moreApps) return;
+    auto screen = std::move(moreApps);
+    screen->Hide();
+}
 
 void clsMain::playVideo(int32_t index) {
     App::Log("Video " + std::to_string(index) + " cannot play: the video player is not part of this build yet.");

@@ -29,6 +29,7 @@ class clsOptionsDialog;
 class clsMsgBox;
 class Help;
 class Credits;
+class MoreApps;
 namespace pb {
 class LoaderQueue;
 }
@@ -120,9 +121,16 @@ public:
     std::string shownPageName() const override;
     std::string pageClassName(const std::string& name) const override;
     void useInteractivePages() override;
-    /// The more-apps screen, the video player and language packs are not part of this build:
-    /// each logs that it cannot open.
+    /// Opens a new more-apps screen (it shows itself once its pictures are in). Refused with a
+    /// log line before a list with apps has been built, and while a screen is already open.
     void showMoreApps() override;
+    /// Closes and forgets the open more-apps screen; nothing when none is open.
+    void hideMoreApps() override;
+    void openStorePage(const std::string& id) override { openMarket(id); }
+    /// The more-apps screen while it is open (or loading its pictures), else null.
+    std::shared_ptr<MoreApps> moreApps;
+    /// The video player and language packs are not part of this build: each logs that it
+    /// cannot open.
     void playVideo(int32_t index) override;
     void setLanguage(const std::string& code) override;
 

@@ -17,6 +17,7 @@
 #include "kit/clsMsgBox.h"
 #include "kit/clsOptionsDialog.h"
 #include "kit/clsSupport.h"
+#include "menus/MoreApps.h"
 #include "platform/Bitmap.h"
 #include "platform/Files.h"
 #include "platform/LoaderQueue.h"
@@ -307,8 +308,11 @@ void clsMain::handleKeys(pb::Event& event) {
                     dialog->Hide();
                     return;
                 }
-                // (The more-apps screen closes here once it is part of the build; the video box
-                // is passed over.)
+                if (*it == moreApps) {
+                    hideMoreApps();
+                    return;
+                }
+                // (The video box is passed over.)
             }
             if (credits) Credits_Close();
             else if (help) menuClick();

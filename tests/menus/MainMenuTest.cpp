@@ -113,7 +113,7 @@ TEST_F(MainMenuTest, TheMoreAppsButtonTakesNoTapsBeforeItHasFadedIn) {
     ASSERT_TRUE(menu->btnNew);
     EXPECT_EQ(menu->btnNew->alpha(), 0);
     tap(menu->btnNew);
-    EXPECT_EQ(tracedAt("The more-apps screen is not part of this build yet"), -1) << "an invisible button opens nothing";
+    EXPECT_EQ(tracedAt("More-apps screen: no list of apps yet"), -1) << "an invisible button opens nothing";
     menu->showMoreAppsButton(false, 0);
     EXPECT_NE(tracedAt("More apps list not loaded"), -1);
     menu->showMoreAppsButton(true, 0);
@@ -121,7 +121,7 @@ TEST_F(MainMenuTest, TheMoreAppsButtonTakesNoTapsBeforeItHasFadedIn) {
     menu->showMoreAppsButton(true, 3);
     ASSERT_TRUE(stepUntil([&] { return menu->btnNew->alpha() >= 1; }, 40)) << "a 1 s fade";
     tap(menu->btnNew);
-    EXPECT_NE(tracedAt("The more-apps screen is not part of this build yet"), -1);
+    EXPECT_NE(tracedAt("More-apps screen: no list of apps yet"), -1);
 }
 
 TEST_F(MainMenuTest, TheFiveCharactersWobbleWhenTappedAndComeBackToRest) {

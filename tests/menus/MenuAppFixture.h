@@ -12,11 +12,15 @@ class MenuAppFixture : public ShippedAppFixture {
 protected:
     void SetUp() override {
         ShippedAppFixture::SetUp();
+        beforeStart();
+        if (HasFatalFailure()) return;
         main = BookApp::start(host.stage());
         if (!runToMenu()) return;
         ASSERT_TRUE(stepUntil([&] { return main->cMainMenu && !main->cSplashScreens && !main->bmBlack; }, 900))
             << "the main menu did not show";
     }
+    /// Runs after the app's storage is set up and before the app starts.
+    virtual void beforeStart() {}
     /// Whether SetUp steps the app on until the main menu shows.
     virtual bool runToMenu() const { return true; }
     template <class Fn>

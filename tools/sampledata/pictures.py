@@ -493,6 +493,9 @@ def more_apps_header():
     c.rect(0, 80, 1024, 8, darker(SUN, 0.25))
     c.rounded(8, 6, 196, 64, 20, WHITE, INK, 3)
     c.text("Sample Books", 106, 38, 26, GRAPE)
+    # The close mark under the screen's invisible close button (centred at 982, 40).
+    dy = shapes.round_button(c, 982, 40, 29, BERRY, False)
+    shapes.cross(c, 982, 40 + dy, 10, width=7)
     return c.image()
 
 
