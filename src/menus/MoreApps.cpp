@@ -150,11 +150,11 @@ void MoreApps::listArrived(const std::string& code, const std::string& text) {
 void MoreApps::iconsArrived(const std::shared_ptr<IconQueue>& queue) {
     // Icons first and the list last: a store cut short never leaves a new list naming icons
     // that were not written.
+    // Each write replaces its file whole, so an icon that cannot be written keeps the one stored
+    // before for the list stored before.
     bool written = true;
-    for (auto& [name, loader] : queue->downloads) {
-        Utils::deleteFile(name);
+    for (auto& [name, loader] : queue->downloads)
         written = Utils::saveBinaryFile(loader->bytes(), name) && written;
-    }
     std::string text;
     struct Sink : pugi::xml_writer {
         std::string* out;

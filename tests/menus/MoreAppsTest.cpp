@@ -217,6 +217,28 @@ TEST_F(MoreAppsList, NewerListReplacesStoredOnlyWhenEveryIconArrived) {
     EXPECT_EQ(iconRequests(), before + 12);
 }
 
+TEST_F(MoreAppsList, AnIconThatCannotBeWrittenKeepsTheStoredOneAndTheStoredList) {
+    server_.route("/remote/moreapps_en.xml", {200, list(3, server_.url("/icons/"), standardApps())});
+    MoreApps::checkMoreApps(true);
+    ASSERT_TRUE(waitLoaded());
+    const std::string storedV3 = Utils::loadStringFile("moreapps_en.xml");
+
+    // Version 4 with new icons, slow enough to arm a failing write once they are on their way:
+    // the first icon written (this app's) fails.
+    server_.route("/remote/moreapps_en.xml", {200, list(4, server_.url("/icons/"), standardApps())});
+    server_.route("/icons/samplebook.png", {200, "PNG-samplebook-v4", 2, 50});
+    const int before = iconRequests();
+    MoreApps::checkMoreApps(true);
+    ASSERT_TRUE(pb::test::pumpFramesUntil([&] { return iconRequests() > before; }));
+    pb::Files::failNextWriteAfter(0);
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_TRUE(logged("More-apps list not stored; keeping the list stored before"));
+    EXPECT_EQ(Utils::loadStringFile("samplebook.png"), "PNG-samplebook.png");
+    EXPECT_EQ(Utils::loadStringFile("moreapps_en.xml"), storedV3);
+    EXPECT_EQ(clsOptions::moreAppsVersion, 3);
+    EXPECT_EQ(MoreApps::apps.size(), 2u);
+}
+
 TEST_F(MoreAppsList, NoRequestWithoutMarketOrWithAnUnsafeLanguageCode) {
     server_.route("/remote/moreapps_en.xml", {200, list(3, server_.url("/icons/"), standardApps())});
     MoreApps::buildMarket = "none";
