@@ -74,15 +74,17 @@ protected:
         fs::remove_all(appFolder);
     }
 
-    std::string listXml() const {
+    std::string listXml(size_t count = std::size(kApps)) const {
         std::ostringstream x;
         x << "<MoreApps><Version>2</Version><IconFolder>" << server.url("/icons/") << "</IconFolder>"
           << "<HeaderTop>More books to read</HeaderTop><HeaderBottom>from the same shelf</HeaderBottom>"
           << "<Title>New!</Title>";
-        for (const auto& a : kApps)
+        for (size_t i = 0; i < count; ++i) {
+            const ListedApp& a = kApps[i];
             x << "<App iosdevice=\"both\"><Name>" << a.name << "</Name><Icon>" << a.sku << ".png</Icon><TopIcon>"
               << a.sku << "_top.png</TopIcon><SKU>" << a.sku << "</SKU><Id market=\"google\">org.example." << a.sku
               << "</Id></App>";
+        }
         x << "</MoreApps>";
         return x.str();
     }
@@ -223,6 +225,25 @@ TEST_F(MoreAppsScreenTest, ADragScrollsTheListWithinItsLimitsAndOpensNothing) {
     // The cell scrolled into view answers a tap.
     tap(cellOf(7));
     EXPECT_TRUE(Captcha::isOpen());
+}
+
+TEST_F(MoreAppsScreenTest, AListOfOneAppShowsOnlyTheFeaturedCellAndDoesNotScroll) {
+    server.route("/remote/moreapps_en.xml", {200, listXml(2)});  // this app and one other
+    startToButton();
+    openScreen();
+    EXPECT_TRUE(cellOf(0));
+    EXPECT_FALSE(cellOf(1));
+    auto list = main->moreApps->menu->menu_mc;
+    const pb::Point start = centre(cellOf(0));
+    host.press(start.x, start.y);
+    for (int dy = 0; dy <= 300; dy += 30) {
+        host.move(start.x, start.y - dy);
+        host.step();
+    }
+    host.release(start.x, start.y - 300);
+    host.step(30);
+    EXPECT_EQ(list->y(), 0);
+    EXPECT_FALSE(Captcha::isOpen());
 }
 
 TEST_F(MoreAppsScreenTest, ACellOpensItsStorePageOnlyBehindThePassedGate) {
