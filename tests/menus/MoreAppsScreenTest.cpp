@@ -131,7 +131,8 @@ protected:
     void openScreen() {
         tap(menu()->btnNew);
         ASSERT_TRUE(main->moreApps) << "the button opens the screen";
-        ASSERT_TRUE(stepUntil([&] { return main->moreApps && main->moreApps->isShown(); }, 60));
+        // Pictures and icons are read on worker threads: real pauses, as many frames as they take.
+        ASSERT_TRUE(stepWithNetUntil([&] { return main->moreApps && main->moreApps->isShown(); }, 300));
     }
     pb::DisplayObjectPtr cellOf(int n) {
         return main->moreApps->menu->menu_mc->getChildByName("button_" + std::to_string(n));
@@ -343,7 +344,7 @@ TEST_F(MoreAppsScreenTest, AMissingIconClosesTheScreenUnseenAndFetchesTheListAga
     ASSERT_FALSE(pb::Files::exists(pb::Files::Root::Storage, "robot.png"));
     const size_t requests = server.requests().size();
     tap(menu()->btnNew);
-    ASSERT_TRUE(stepUntil([&] { return traced("Empty icon image file found, re-downloading..."); }, 60));
+    ASSERT_TRUE(stepWithNetUntil([&] { return traced("Empty icon image file found, re-downloading..."); }, 300));
     EXPECT_TRUE(main->Modal.empty());
     EXPECT_FALSE(main->Paused);
     EXPECT_FALSE(main->moreApps && main->moreApps->isShown());
@@ -351,7 +352,7 @@ TEST_F(MoreAppsScreenTest, AMissingIconClosesTheScreenUnseenAndFetchesTheListAga
     ASSERT_TRUE(stepWithNetUntil([&] { return pb::Files::exists(pb::Files::Root::Storage, "robot.png") &&
                                               MoreApps::moreAppsLoaded; }, 300));
     EXPECT_GT(server.requests().size(), requests + 16);
-    ASSERT_TRUE(stepUntil([&] { return menu()->btnNew->alpha() >= 1; }, 60));
+    ASSERT_TRUE(stepWithNetUntil([&] { return menu()->btnNew->alpha() >= 1; }, 60));
     openScreen();
 }
 
