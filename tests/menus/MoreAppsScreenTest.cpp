@@ -155,7 +155,7 @@ protected:
 };
 
 TEST_F(MoreAppsScreenTest, TheMenuButtonOpensAModalScreenOfTheServedList) {
-    startToButton();
+    ASSERT_NO_FATAL_FAILURE(startToButton());
     // Stored with its icons before the button showed.
     EXPECT_TRUE(pb::Files::exists(pb::Files::Root::Storage, "moreapps_en.xml"));
     EXPECT_TRUE(pb::Files::exists(pb::Files::Root::Storage, "moon_top.png"));
@@ -163,7 +163,7 @@ TEST_F(MoreAppsScreenTest, TheMenuButtonOpensAModalScreenOfTheServedList) {
     ASSERT_EQ(MoreApps::apps.size(), 8u);
     ASSERT_TRUE(shot("pb-more-apps-menu.png"));  // the menu with its button in
 
-    openScreen();
+    ASSERT_NO_FATAL_FAILURE(openScreen());
     auto screen = main->moreApps;
     EXPECT_TRUE(main->Paused);
     ASSERT_FALSE(main->Modal.empty());
@@ -206,8 +206,8 @@ TEST_F(MoreAppsScreenTest, TheMenuButtonOpensAModalScreenOfTheServedList) {
 }
 
 TEST_F(MoreAppsScreenTest, ADragScrollsTheListWithinItsLimitsAndOpensNothing) {
-    startToButton();
-    openScreen();
+    ASSERT_NO_FATAL_FAILURE(startToButton());
+    ASSERT_NO_FATAL_FAILURE(openScreen());
     auto list = main->moreApps->menu->menu_mc;
     const double bottom = list->height() - MoreApps::MASK_HEIGHT;
     ASSERT_GT(bottom, 0) << "four rows are taller than the window";
@@ -230,8 +230,8 @@ TEST_F(MoreAppsScreenTest, ADragScrollsTheListWithinItsLimitsAndOpensNothing) {
 
 TEST_F(MoreAppsScreenTest, AListOfOneAppShowsOnlyTheFeaturedCellAndDoesNotScroll) {
     server.route("/remote/moreapps_en.xml", {200, listXml(2)});  // this app and one other
-    startToButton();
-    openScreen();
+    ASSERT_NO_FATAL_FAILURE(startToButton());
+    ASSERT_NO_FATAL_FAILURE(openScreen());
     EXPECT_TRUE(cellOf(0));
     EXPECT_FALSE(cellOf(1));
     auto list = main->moreApps->menu->menu_mc;
@@ -248,8 +248,8 @@ TEST_F(MoreAppsScreenTest, AListOfOneAppShowsOnlyTheFeaturedCellAndDoesNotScroll
 }
 
 TEST_F(MoreAppsScreenTest, ACellOpensItsStorePageOnlyBehindThePassedGate) {
-    startToButton();
-    openScreen();
+    ASSERT_NO_FATAL_FAILURE(startToButton());
+    ASSERT_NO_FATAL_FAILURE(openScreen());
     struct Case {
         const char* what;
         int cell;
@@ -283,8 +283,8 @@ TEST_F(MoreAppsScreenTest, ACellOpensItsStorePageOnlyBehindThePassedGate) {
 }
 
 TEST_F(MoreAppsScreenTest, TheLogoOpensTheMakersSiteAndIOSNeedsNoGate) {
-    startToButton();
-    openScreen();
+    ASSERT_NO_FATAL_FAILURE(startToButton());
+    ASSERT_NO_FATAL_FAILURE(openScreen());
     tap(main->moreApps->LogoButton);
     enterYear("1980");
     host.step(10);
@@ -323,7 +323,7 @@ TEST_F(MoreAppsScreenTest, NoScreenOpensBeforeAListExists) {
 }
 
 TEST_F(MoreAppsScreenTest, ARestartWithoutTheServerShowsTheStoredList) {
-    startToButton();
+    ASSERT_NO_FATAL_FAILURE(startToButton());
     // Later start, offline: the remote folder is a port nobody listens on.
     host.stage().removeChild(main.get());
     main.reset();
@@ -331,15 +331,15 @@ TEST_F(MoreAppsScreenTest, ARestartWithoutTheServerShowsTheStoredList) {
     MoreApps::Reset();
     writeAppFolder("http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/remote/");
     const size_t requests = server.requests().size();
-    startToButton();
+    ASSERT_NO_FATAL_FAILURE(startToButton());
     EXPECT_EQ(server.requests().size(), requests);
     EXPECT_TRUE(traced("Download failed, loading apps from local"));
-    openScreen();
+    ASSERT_NO_FATAL_FAILURE(openScreen());
     EXPECT_TRUE(cellOf(7));
 }
 
 TEST_F(MoreAppsScreenTest, AMissingIconClosesTheScreenUnseenAndFetchesTheListAgain) {
-    startToButton();
+    ASSERT_NO_FATAL_FAILURE(startToButton());
     Utils::deleteFile("robot.png");
     ASSERT_FALSE(pb::Files::exists(pb::Files::Root::Storage, "robot.png"));
     const size_t requests = server.requests().size();
@@ -353,12 +353,12 @@ TEST_F(MoreAppsScreenTest, AMissingIconClosesTheScreenUnseenAndFetchesTheListAga
                                               MoreApps::moreAppsLoaded; }, 300));
     EXPECT_GT(server.requests().size(), requests + 16);
     ASSERT_TRUE(stepWithNetUntil([&] { return menu()->btnNew->alpha() >= 1; }, 60));
-    openScreen();
+    ASSERT_NO_FATAL_FAILURE(openScreen());
 }
 
 TEST_F(MoreAppsScreenTest, TheBackKeyOfANookBuildClosesTheScreen) {
-    startToButton();
-    openScreen();
+    ASSERT_NO_FATAL_FAILURE(startToButton());
+    ASSERT_NO_FATAL_FAILURE(openScreen());
     const std::string market = clsMain::BuildMarket;
     clsMain::BuildMarket = "nook";
     host.key(pb::KeyboardEvent::BACK);
