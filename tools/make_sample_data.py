@@ -15,7 +15,8 @@ import sys
 sys.dont_write_bytecode = True  # keep tools/ free of cache folders
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from sampledata import atlas, audio, check, colouring, menus, page_atlas, pages, pictures, props, texts  # noqa: E402
+from sampledata import (atlas, audio, bridge, bridge_files, check, colouring, menus, page_atlas,  # noqa: E402
+                        pages, pictures, props, texts)
 from sampledata.canvas import require_font, save_jpeg, save_png  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -23,7 +24,7 @@ SHEET = "images/global/global"
 # Folders whose every file this generator makes; files left there from an earlier run are removed.
 OWNED_FOLDERS = ["images/icons", "images/mainmenu", "images/navbar", "sounds/interface",
                  "languages/en/sounds/words", "scenes/pages", "scenes/menus", "sounds/Pages",
-                 "images/pages/Coloring"]
+                 "images/pages/Coloring", "images/pages/BridgeGame", "sounds/games/BridgeGame"]
 
 WORD_GAP = 0.12          # seconds between spoken words
 PAUSE_GAP = 0.45         # after a sentence
@@ -160,6 +161,7 @@ def make_texts(w, sounds, cues, order):
 def make_extra(w):
     """The files only the second data folder holds: the data of the games its page order adds.
     Each game (or other extra) writes its files from a module of its own, called here."""
+    bridge.write(w, save_png, texts.GENERATED)
 
 
 def build(out, extra):
@@ -204,6 +206,7 @@ def report(out):
     found = check.problems(out)
     for page in texts.PAGES:
         found += page_atlas.problems(out, page["folder"], page["name"])
+    found += bridge_files.problems(out, lambda rel: os.path.isfile(os.path.join(out, rel)))
     for line in found:
         print("problem: %s: %s" % (os.path.basename(out), line))
     print("check of %s: %s" % (os.path.basename(out), "%d problems" % len(found) if found else "every looked-up name is present"))

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "asData/GlobalData.h"
@@ -124,6 +125,27 @@ inline std::string sceneXml() {
     return s;
 }
 
+// The gap each used shape is dragged to, round by round (shape index, outline index).
+inline const std::vector<std::pair<int, int>> kSolutions[5] = {
+    {},
+    {{1, 4}, {2, 2}},
+    {{3, 3}, {5, 5}, {1, 6}},
+    {{1, 4}, {2, 11}, {3, 3}, {4, 5}, {6, 12}, {8, 8}},
+    {{5, 3}, {2, 5}, {3, 6}, {1, 9}},
+};
+
+/// A stage point on a drawn pixel of tray shape `s` (its centre when none is found).
+inline pb::Point onShape(BridgeGame& game, pb::Stage& stage, int s) {
+    auto shape = game.shape(s);
+    const pb::Rect r = shape->getBounds(&stage);
+    for (double fy = 0.5; fy < 1; fy += 0.1)
+        for (double fx = 0.2; fx < 0.9; fx += 0.1) {
+            const pb::Point p{r.x + r.width * fx, r.y + r.height * fy};
+            if (shape->hitTestPoint(p.x, p.y, true)) return p;
+        }
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
 }  // namespace bridge_fixture
 
 class BridgeFixture : public ShellFixture {
@@ -235,17 +257,7 @@ protected:
         const pb::Rect r = o->getBounds(&host.stage());
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
-    /// A stage point on a drawn pixel of tray shape `s` (its centre when none is found).
-    pb::Point onShape(int s) {
-        auto shape = game()->shape(s);
-        const pb::Rect r = shape->getBounds(&host.stage());
-        for (double fy = 0.5; fy < 1; fy += 0.1)
-            for (double fx = 0.2; fx < 0.9; fx += 0.1) {
-                const pb::Point p{r.x + r.width * fx, r.y + r.height * fy};
-                if (shape->hitTestPoint(p.x, p.y, true)) return p;
-            }
-        return centreOf(shape);
-    }
+    pb::Point onShape(int s) { return bridge_fixture::onShape(*game(), host.stage(), s); }
     /// Presses on tray shape `s`, moves the pointer to the centre of outline `o` (or to `to`),
     /// holds it there for a few frames, releases.
     void drag(int s, int o, int holdFrames = 3) { dragTo(s, centreOf(game()->outline(o)), holdFrames); }

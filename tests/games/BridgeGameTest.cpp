@@ -16,14 +16,7 @@
 
 namespace {
 
-// The gap each used shape is dragged to, round by round (shape index, outline index).
-const std::vector<std::pair<int, int>> kSolutions[5] = {
-    {},
-    {{1, 4}, {2, 2}},
-    {{3, 3}, {5, 5}, {1, 6}},
-    {{1, 4}, {2, 11}, {3, 3}, {4, 5}, {6, 12}, {8, 8}},
-    {{5, 3}, {2, 5}, {3, 6}, {1, 9}},
-};
+using bridge_fixture::kSolutions;
 
 class BridgeGameTest : public BridgeFixture {
 protected:
