@@ -4,6 +4,7 @@
 // screenshots along the way are kept in the temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -95,18 +96,54 @@ protected:
         return true;
     }
 
+    /// Waits for the main menu after the start on the second data folder.
+    void startOnExtraData() {
+        useDataFolder("_data_extra");
+        main = BookApp::start(host.stage());
+        ASSERT_TRUE(waitUntil([&] { return main->cMainMenu && !main->cSplashScreens && !main->bmBlack && main->cNavBar &&
+                                           main->cNavBar->activated(); }));
+        host.step(30);
+    }
+
+    /// Plays the four rounds, a wrong answer first in each; with `shots`, screenshots on the way.
+    void playRounds(bool shots) {
+        auto* g = game();
+        ASSERT_TRUE(g);
+        for (int round = 1; round <= 4; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(stepUntil([&] { return g->currentRound == round && !g->newRound && g->canDrag; }, 300));
+            host.step(2);
+            if (shots && round == 3) shot("4-round3");
+            const auto [ws, wo] = kWrong[round];
+            const pb::Point home{g->shape(ws)->x(), g->shape(ws)->y()};
+            drag(ws, wo, shots && round == 1 ? "2-wrong-answer" : "");
+            EXPECT_EQ(g->remainingShapes, int(kSolutions[round].size())) << "a shape was placed in a gap it does not fit";
+            EXPECT_DOUBLE_EQ(g->shape(ws)->x(), home.x);
+            for (const auto& [s, o] : kSolutions[round]) {
+                const int before = g->remainingShapes;
+                drag(s, o);
+                ASSERT_EQ(g->remainingShapes, before - 1) << "shape" << s << " to Outline_" << o;
+            }
+            if (shots && round == 1) {
+                auto placed = shot("3-round1-filled");
+                ASSERT_TRUE(placed);
+                // The square stands in its gap on screen now, where the dotted gap was.
+                EXPECT_GT(pixelsOf(*placed, g->shape(1)->getBounds(&host.stage()), 0xF28C3A), 40);
+                EXPECT_NEAR(g->shape(1)->x(), 623 - 1, 0.01);
+                host.step(40);
+                shot("3b-round1-crossing");
+            }
+        }
+    }
+
     pb::HeadlessHost host{1024, 768};
 };
 
 }  // namespace
 
 TEST_F(BridgeGameAppTest, OpenedFromTheGamesMenuPlayedToItsSummaryAndBackToTheMainMenu) {
-    useDataFolder("_data_extra");
-    main = BookApp::start(host.stage());
-    ASSERT_TRUE(waitUntil([&] { return main->cMainMenu && !main->cSplashScreens && !main->bmBlack && main->cNavBar &&
-                                       main->cNavBar->activated(); }));
+    startOnExtraData();
     auto& bar = *main->cNavBar;
-    host.step(30);
     const pb::Rect opener = bar.mcHitArea_Open1->getBounds(&host.stage());
     tap({opener.x + opener.width / 2, opener.y + opener.height / 2});
     ASSERT_TRUE(stepUntil([&] { return bar.y() == bar.MinY; }, 40)) << "the bar did not open";
@@ -118,7 +155,8 @@ TEST_F(BridgeGameAppTest, OpenedFromTheGamesMenuPlayedToItsSummaryAndBackToTheMa
     ASSERT_TRUE(waitUntil([&] { return game() && !main->cPages->Fading; })) << "the bridge game did not open";
     auto g = game();
     EXPECT_EQ(g->loadedFrom(), int(ZND_BookPage::FROM_ARCADE_MENU));
-    host.step(10);
+    host.step(30);
+    EXPECT_FALSE(main->cPages->PageTurnArrowNext->visible()) << "no page-turn arrows from the games menu";
     {
         auto screen = shot("1-intro");
         ASSERT_TRUE(screen);
@@ -130,31 +168,7 @@ TEST_F(BridgeGameAppTest, OpenedFromTheGamesMenuPlayedToItsSummaryAndBackToTheMa
     ASSERT_TRUE(waitUntil([&] { return g->canDrag; }, 30)) << "the intro did not end";
     ASSERT_TRUE(waitUntil([&] { return g->music && g->music->isRunning(); }, 5)) << "the music did not follow the intro";
 
-    for (int round = 1; round <= 4; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(stepUntil([&] { return g->currentRound == round && !g->newRound && g->canDrag; }, 300));
-        host.step(2);
-        if (round == 3) shot("4-round3");
-        const auto [ws, wo] = kWrong[round];
-        const pb::Point home{g->shape(ws)->x(), g->shape(ws)->y()};
-        drag(ws, wo, round == 1 ? "2-wrong-answer" : "");
-        EXPECT_EQ(g->remainingShapes, int(kSolutions[round].size())) << "a shape was placed in a gap it does not fit";
-        EXPECT_DOUBLE_EQ(g->shape(ws)->x(), home.x);
-        for (const auto& [s, o] : kSolutions[round]) {
-            const int before = g->remainingShapes;
-            drag(s, o);
-            ASSERT_EQ(g->remainingShapes, before - 1) << "shape" << s << " to Outline_" << o;
-        }
-        if (round == 1) {
-            auto placed = shot("3-round1-filled");
-            ASSERT_TRUE(placed);
-            // The square stands in its gap on screen now, where the dotted gap was.
-            EXPECT_GT(pixelsOf(*placed, g->shape(1)->getBounds(&host.stage()), 0xF28C3A), 40);
-            EXPECT_NEAR(g->shape(1)->x(), 623 - 1, 0.01);
-            host.step(40);
-            shot("3b-round1-crossing");
-        }
-    }
+    playRounds(true);
     ASSERT_TRUE(stepUntil([&] { return g->GameOver; }, 400));
     host.step(60);
     {
@@ -184,4 +198,24 @@ TEST_F(BridgeGameAppTest, OpenedFromTheGamesMenuPlayedToItsSummaryAndBackToTheMa
         EXPECT_EQ(line.find("could not be loaded"), std::string::npos) << line;
         EXPECT_EQ(line.find("not found"), std::string::npos) << line;
     }
+}
+
+TEST_F(BridgeGameAppTest, ReachedByTurningThePagesItShowsTheArrowsAndLeadsOnToTheNextPage) {
+    startOnExtraData();
+    const auto& order = main->cPages->InteractivePageOrder;
+    const int index = int(std::find(order.begin(), order.end(), "BridgeGame") - order.begin());
+    ASSERT_LT(index + 1, int(order.size()));
+    main->NextPage(index);
+    ASSERT_TRUE(waitUntil([&] { return game() && !main->cPages->AutoPageTurn_InProgress; })) << "no page turn to the game";
+    EXPECT_NE(game()->loadedFrom(), int(ZND_BookPage::FROM_ARCADE_MENU));
+    host.step(30);
+    EXPECT_TRUE(main->cPages->PageTurnArrowNext->visible());
+    ASSERT_TRUE(waitUntil([&] { return game()->canDrag; }, 30)) << "the intro did not end";
+    playRounds(false);
+    ASSERT_TRUE(stepUntil([&] { return game()->summary && game()->summary->txtMessage; }, 800)) << "no summary";
+    EXPECT_FALSE(game()->summary->returnToLastPage);
+    tap(centreOf(game()->summary->txtMessage));
+    ASSERT_TRUE(waitUntil([&] { return main->CurrentPage == index + 1 && !main->cPages->AutoPageTurn_InProgress; }, 10))
+        << "the summary did not lead on to the next page";
+    EXPECT_EQ(main->shownPageName(), order[size_t(index) + 1]);
 }
