@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev libpugixml-dev
   nlohmann-json3-dev libzip-dev libcurl4-openssl-dev libstb-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comic-neue fonts-sil-andika fonts-dejavu-core
   xvfb

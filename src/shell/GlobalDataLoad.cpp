@@ -10,6 +10,7 @@
 #include "kit/DeviceInfo.h"
 #include "kit/Utils.h"
 #include "menus/MoreApps.h"
+#include "menus/VideoBox.h"
 #include "platform/InstallTrackingExtension.h"
 #include "shell/FacebookApp.h"
 #include "sound/SoundEx.h"
@@ -79,6 +80,7 @@ void GlobalData::textsLoaded(uint64_t gen) {
     if (!narration) failed.push_back("narration.mp3");
     // The pages read their texts and narration from what the last load brought.
     BookPage::xmlData = pagesXML;
+    VideoBox::xmlData = videoXML;
     ZND_BookPage::defaultVoiceover = narration;
     App::Log("Resources: settings and texts for '" + targetLang + "' loaded" +
              (failed.empty() ? std::string() : "; could not load " + joined(failed)));
@@ -209,6 +211,7 @@ void GlobalData::Reset() {
     sheetQueue.reset();
     appXML = localXML = pagesXML = stringsXML = videoXML = pugi::xml_node();
     BookPage::xmlData = pugi::xml_node();
+    VideoBox::xmlData = pugi::xml_node();
     ZND_BookPage::defaultVoiceover.reset();
     documents.clear();
     narration.reset();

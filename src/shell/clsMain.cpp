@@ -21,6 +21,7 @@
 #include "menus/ZND_MainMenu.h"
 #include "menus/MoreApps.h"
 #include "menus/mcNavBar.h"
+#include "menus/ZND_VideoBox.h"
 #include "shell/clsSplashScreens.h"
 
 
@@ -65,6 +66,8 @@ clsMain::~clsMain() {
     cMainMenu.reset();
     cNavBar.reset();
     cPages.reset();
+    if (cVideoBox) cVideoBox->destroy();
+    cVideoBox.reset();
 }
 
 std::shared_ptr<clsMain> clsMain::create(pb::Stage& stage, Services services) {
@@ -222,6 +225,10 @@ void clsMain::Init() {
                                  pb::listenerKey(this, 5), false, 0, owner);
     }
 
+    // Made before the page registry sets the drag trackers' hooks (its knob has one).
+    cVideoBox = ZND_VideoBox::create(this);
+    cVideoBox->mainMenu = [this] { return cMainMenu; };
+
     cPages = std::make_shared<clsPages>(this);
     MainMenuSprite = pb::Sprite::create();
     cPages->MakeArrows();
@@ -235,6 +242,7 @@ void clsMain::Init() {
     cNavBar->Initialize(this);
     cNavBar->setAlpha(0);
     addChild(cNavBar);
+    cVideoBox->navBar = cNavBar;
 
     // The black cover the main menu fades in from.
     bmBlack = pb::Sprite::create();
@@ -250,8 +258,7 @@ void clsMain::Init() {
 
     App::Log("Start-up: constants, page layer, statistics overlay, strings (" + std::to_string(gStrings.size()) +
              " groups), stage listeners, page registry (" + std::to_string(cPages->pageCount()) +
-             " pages), page-turn arrows, splash and navigation bar ready; the video box is not part of this "
-             "build yet");
+             " pages), page-turn arrows, splash, navigation bar and video box ready");
     cSplashScreens->Start();
     Console::bringToTop();
 }
@@ -375,7 +382,10 @@ void clsMain::hideMoreApps() {
 }
 
 void clsMain::playVideo(int32_t index) {
-    App::Log("Video " + std::to_string(index) + " cannot play: the video player is not part of this build yet.");
+    if (!cVideoBox) return;
+    if (PageObjects) PageObjects->setVisible(false);
+    if (cNavBar) cNavBar->setVisible(false);
+    cVideoBox->playKPVVideo(index);
 }
 
 void clsMain::setLanguage(const std::string& code) {
@@ -495,7 +505,7 @@ std::shared_ptr<IControllable> clsMain::currentBookPage() const {
 void clsMain::windowNotActive(pb::Event&) {
     Paused = true;
     if (auto page = currentBookPage()) page->Pause();
-    // (Android builds also pause a playing video here, once the video box exists.)
+    if (DeviceInfo::platform == DeviceInfo::PLATFORM_ANDROID && cVideoBox) cVideoBox->pauseVideo();
     for (auto* bus : {App::musicVolume.get(), App::soundVolume.get(), App::voiceVolume.get()})
         if (bus) bus->volume(0);
 }

@@ -22,6 +22,7 @@
 class clsPages;
 class clsPageTurn;
 class mcNavBar;
+class ZND_VideoBox;
 class ZND_BookPage;
 
 class clsSplashScreens;
@@ -97,6 +98,8 @@ public:
     std::shared_ptr<ZND_BookPage> cMainMenu;
     /// The navigation bar, made by Init (transparent and inactive until the main menu first shows).
     std::shared_ptr<mcNavBar> cNavBar;
+    /// The one video player, made by Init before the page registry.
+    std::shared_ptr<ZND_VideoBox> cVideoBox;
     /// A new main menu of the Services' class, or null when the build has none.
     std::shared_ptr<ZND_BookPage> newMainMenu() const;
 
@@ -129,9 +132,9 @@ public:
     void openStorePage(const std::string& id) override { openMarket(id); }
     /// The more-apps screen while it is open (or loading its pictures), else null.
     std::shared_ptr<MoreApps> moreApps;
-    /// The video player and language packs are not part of this build: each logs that it
-    /// cannot open.
+    /// Hides the page layer and the navigation bar and opens the video player on video `index`.
     void playVideo(int32_t index) override;
+    /// Language packs are not part of this build: logs that it cannot open.
     void setLanguage(const std::string& code) override;
 
 

@@ -18,6 +18,7 @@
 #include "kit/clsOptionsDialog.h"
 #include "kit/clsSupport.h"
 #include "menus/MoreApps.h"
+#include "menus/ZND_VideoBox.h"
 #include "platform/Bitmap.h"
 #include "platform/Files.h"
 #include "platform/LoaderQueue.h"
@@ -312,7 +313,10 @@ void clsMain::handleKeys(pb::Event& event) {
                     hideMoreApps();
                     return;
                 }
-                // (The video box is passed over.)
+                if (auto video = std::dynamic_pointer_cast<ZND_VideoBox>(*it)) {
+                    video->closeClick(nullptr);
+                    return;
+                }
             }
             if (credits) Credits_Close();
             else if (help) menuClick();
