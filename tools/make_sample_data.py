@@ -16,7 +16,7 @@ sys.dont_write_bytecode = True  # keep tools/ free of cache folders
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from sampledata import (atlas, audio, bridge, bridge_files, check, colouring, menus, page_atlas,  # noqa: E402
-                        pages, pictures, props, texts)
+                        pages, pictures, props, texts, video)
 from sampledata.canvas import require_font, save_jpeg, save_png  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -162,6 +162,7 @@ def make_extra(w):
     """The files only the second data folder holds: the data of the games its page order adds.
     Each game (or other extra) writes its files from a module of its own, called here."""
     bridge.write(w, save_png, texts.GENERATED)
+    video.write_files(w, save_png, texts.GENERATED)
 
 
 def build(out, extra):

@@ -126,11 +126,24 @@ def icon(spec):
     return big.convert("RGB").resize((121, 93), Image.BILINEAR)
 
 
-def video_list_entry():
-    """The one Video element of the sample's list, as (attributes, children) for the texts writer."""
-    return {"index": "0", "icon": "Video_Sunrise", "FileName": "sunrise.mkv", "VideoName": "Sunrise",
-            "cues": [("hello", "Good morning, little sun!"), ("rise", "Up it goes..."),
-                     ("blank", "XXX (no line here)")]}
+def video_list():
+    """The second data folder's video list: the sample video at index 0. Its cue point "blank"
+    has a line beginning with XXX and "quiet" has none: both clear the subtitle."""
+    from .texts import E
+    video = E("Video", index="0", icon="Video_Sunrise").add(
+        E("FileName", "sunrise.mkv"), E("VideoName", "Sunrise"),
+        E("Cue", "Good morning, little sun!", point="hello"), E("Cue", "Up it goes...", point="rise"),
+        E("Cue", "XXX (no line here)", point="blank"))
+    return E("Videos").add(video)
+
+
+def write_files(w, save_png, generated):
+    """The sample video, its menu icon and the video lists naming it (second data folder only)."""
+    from .texts import write_xml
+    write(SAMPLE, w.path("_videos_android/sunrise.mkv"))
+    save_png(icon(SAMPLE), w.path("images/icons/Video_Sunrise.png"), colours=96)
+    for name in ("subtitles_lite.xml", "subtitles.xml"):
+        write_xml(video_list(), w.path("languages/en/" + name), generated)
 
 
 if __name__ == "__main__":
