@@ -29,7 +29,9 @@ constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 1024;
 
 bool g_tried = false;
-bool g_open = false;
+// Written on the frame thread under g_decoders (exclusive); read by decoders under it (shared).
+std::atomic<bool> g_open{false};
+std::shared_mutex g_decoders;
 // Frame thread only: the play each mixer channel was last given, until its end has been drained.
 // A channel is reused only after that, so the mixer is certainly done with the old play.
 std::vector<uint64_t> g_channelPlay;
@@ -215,7 +217,10 @@ bool AudioDevice::init() {
     const bool takesWhole = driver && (std::strcmp(driver, "disk") == 0 || std::strcmp(driver, "dummy") == 0);
     g_queuedFrames.store(takesWhole ? 0 : kBufferFrames, std::memory_order_relaxed);
     Mix_SetPostMix(postMix, nullptr);
-    g_open = true;
+    {
+        std::unique_lock lock(g_decoders);
+        g_open = true;
+    }
     // The audio thread posts to the frame queue: close the device before statics are destroyed
     // at exit. Touching the queue first makes it outlive the handler.
     static bool exitHook = false;
@@ -229,8 +234,12 @@ bool AudioDevice::init() {
 
 bool AudioDevice::isOpen() { return g_open; }
 
+AudioDevice::DecodeGuard::DecodeGuard() : lock_(g_decoders), open_(g_open) {}
+
 void AudioDevice::shutdown() {
     SoundChannel::endAll();  // first, so the ends that closing reports are ignored
+    // Waits for decodes on other threads; none starts for the closing device.
+    std::unique_lock lock(g_decoders);
     if (g_open) {
         Mix_HaltChannel(-1);
         Mix_SetPostMix(nullptr, nullptr);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <shared_mutex>
 
 struct Mix_Chunk;
 
@@ -25,6 +26,18 @@ public:
     static bool init();
     /// True while the device is open.
     static bool isOpen();
+    /// Held by a decode on another thread: the device stays open (or closed) while it lives, so a
+    /// chunk made for its format is never made while shutdown() closes it. Any thread.
+    class DecodeGuard {
+    public:
+        DecodeGuard();
+        /// Whether the device was open when the guard was taken (and stays so until it goes).
+        bool open() const { return open_; }
+
+    private:
+        std::shared_lock<std::shared_mutex> lock_;
+        bool open_ = false;
+    };
     /// Closes the device (tests, app exit): every play ends at once without completion, and the
     /// next init() tries to open again (so a test may change SDL_AUDIODRIVER in between).
     static void shutdown();

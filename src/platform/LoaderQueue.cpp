@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "platform/AudioDevice.h"
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
 #include "platform/Log.h"
@@ -36,6 +37,7 @@ struct LoaderQueue::Result {
     std::shared_ptr<pugi::xml_document> xml;
     std::string text;
     std::vector<uint8_t> bytes;
+    std::shared_ptr<pb::Sound> sound;
 };
 
 struct LoaderQueue::Slot {
@@ -69,6 +71,12 @@ void LoaderQueue::start() {
         return;
     }
     started_ = true;
+    // Sounds are decoded for the device's format, so it opens here, on the frame thread.
+    for (auto& s : slots_)
+        if (s->item.kind == Kind::Sound && s->item.source != Source::Url) {
+            AudioDevice::init();
+            break;
+        }
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = *slots_[i];
         if (s.item.source != Source::Url) {
@@ -197,8 +205,20 @@ void LoaderQueue::decode(Kind kind, std::vector<uint8_t>&& bytes, Result& out) {
             out.text.assign(bytes.begin(), bytes.end());
             out.ok = true;
             return;
+        case Kind::Sound: {
+            std::string why;
+            out.sound = Sound::decode(bytes, why, true);
+            if (out.sound) {
+                out.ok = true;
+            } else if (!why.empty()) {
+                out.error = "not a playable sound (" + why + ")";
+            } else {  // the device is closed: take() decodes on the frame thread, opening it again
+                out.bytes = std::move(bytes);
+                out.ok = true;
+            }
+            return;
+        }
         case Kind::Binary:
-        case Kind::Sound:  // decoded by take(), on the frame thread
             out.bytes = std::move(bytes);
             out.ok = true;
             return;
@@ -216,7 +236,7 @@ bool LoaderQueue::take(Item& item, Result& r) {
         case Kind::Text: item.text = std::move(r.text); return true;
         case Kind::Binary: item.bytes = std::move(r.bytes); return true;
         case Kind::Sound:
-            item.sound = Sound::fromBytes(r.bytes);
+            item.sound = r.sound ? std::move(r.sound) : Sound::fromBytes(r.bytes);
             if (!item.sound) item.error = "not a playable sound";
             return item.sound != nullptr;
     }

@@ -18,8 +18,8 @@ class Sound;
 class UrlLoader;
 
 /// Frame-thread only. Nothing is called back inside start(): local files are read and decoded on
-/// the shared WorkerPool (sounds are decoded on the frame thread, which owns the mixer) and each
-/// result is handed back through FrameQueue; local items complete from FrameQueue::drain() in the
+/// the shared WorkerPool (sounds for the audio device, which start() opens) and each result is
+/// handed back through FrameQueue; local items complete from FrameQueue::drain() in the
 /// order they were added, each exactly once, a few milliseconds of completions per drain at most.
 /// Web items finish in WebClient::poll(). The queue completes exactly once per start(), after
 /// every item has loaded or failed; an empty queue completes at the next drain. Items are fixed
@@ -110,9 +110,9 @@ private:
     void postStep();
     void finish(size_t index, bool ok);
     void finishWeb(size_t index, const std::vector<uint8_t>& bytes);
-    // Any thread: the bytes made into the kind's result (sounds only kept as bytes).
+    // Any thread: the bytes made into the kind's result (a sound only while the device is open).
     static void decode(Kind kind, std::vector<uint8_t>&& bytes, Result& out);
-    // Frame thread: the result moved into the item, a sound decoded; false when it failed.
+    // Frame thread: the result moved into the item (a sound left undecoded decoded now); false when it failed.
     static bool take(Item& item, Result& result);
     const Item* loaded(const std::string& name) const;
 

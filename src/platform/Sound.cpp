@@ -109,16 +109,26 @@ bool measureMp3(const std::vector<uint8_t>& bytes, uint64_t& frames, int& rate) 
 
 Sound::~Sound() = default;
 
-std::shared_ptr<Sound> Sound::fromBytes(const std::vector<uint8_t>& bytes) {
+namespace {
+thread_local uint64_t t_decoded = 0;
+}  // namespace
+
+uint64_t Sound::decodedOnThisThread() { return t_decoded; }
+
+std::shared_ptr<Sound> Sound::decode(const std::vector<uint8_t>& bytes, std::string& why, bool needDevice) {
+    why.clear();
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
-        trace("Sound: cannot decode " + std::to_string(bytes.size()) + " bytes (empty or too large)");
+        why = "cannot decode " + std::to_string(bytes.size()) + " bytes (empty or too large)";
         return nullptr;
     }
+    const AudioDevice::DecodeGuard device;
+    if (needDevice && !device.open()) return nullptr;
+    ++t_decoded;
     std::shared_ptr<Sound> s(new Sound());
-    if (AudioDevice::init()) {
+    if (device.open()) {
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!chunk) {
-            trace("Sound: cannot decode " + std::to_string(bytes.size()) + " bytes (" + Mix_GetError() + ")");
+            why = "cannot decode " + std::to_string(bytes.size()) + " bytes (" + Mix_GetError() + ")";
             return nullptr;
         }
         s->chunk_.reset(chunk, Mix_FreeChunk);
@@ -127,15 +137,23 @@ std::shared_ptr<Sound> Sound::fromBytes(const std::vector<uint8_t>& bytes) {
     } else {
         const bool wav = bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
         if (!(wav ? measureWav(bytes, s->frames_, s->frequency_) : measureMp3(bytes, s->frames_, s->frequency_))) {
-            trace("Sound: cannot read " + std::to_string(bytes.size()) + " bytes as " + (wav ? "WAV" : "MP3"));
+            why = "cannot read " + std::to_string(bytes.size()) + " bytes as " + (wav ? "WAV" : "MP3");
             return nullptr;
         }
     }
     if (s->frames_ == 0) {
-        trace("Sound: " + std::to_string(bytes.size()) + " bytes decode to no audio");
+        why = std::to_string(bytes.size()) + " bytes decode to no audio";
         return nullptr;
     }
     s->lengthMs_ = static_cast<double>(s->frames_) * 1000.0 / s->frequency_;
+    return s;
+}
+
+std::shared_ptr<Sound> Sound::fromBytes(const std::vector<uint8_t>& bytes) {
+    if (!bytes.empty() && bytes.size() <= static_cast<size_t>(INT_MAX)) AudioDevice::init();
+    std::string why;
+    auto s = decode(bytes, why, false);
+    if (!s) trace("Sound: " + why);
     return s;
 }
 

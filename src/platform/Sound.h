@@ -16,6 +16,14 @@ public:
     /// Decodes MP3 or WAV bytes once (opening the audio device on first use). Null with a trace
     /// line on empty or undecodable data. With sound off the data is only checked and measured.
     static std::shared_ptr<Sound> fromBytes(const std::vector<uint8_t>& mp3OrWav);
+    /// Decodes as fromBytes does, on any thread, without opening the device and without a trace
+    /// line (null with the reason in `why`). Decodes for the device only while it is open: with
+    /// `needDevice` and the device closed it returns null, `why` empty, and leaves the bytes to
+    /// fromBytes on the frame thread; without it a closed device means sound off (checked and
+    /// measured only).
+    static std::shared_ptr<Sound> decode(const std::vector<uint8_t>& mp3OrWav, std::string& why, bool needDevice);
+    /// Sounds decoded so far on the calling thread (tests: whose thread did the work).
+    static uint64_t decodedOnThisThread();
     /// Reads a file (a filesystem path) and decodes it as fromBytes does; null with a trace line.
     static std::shared_ptr<Sound> load(const std::string& path);
 

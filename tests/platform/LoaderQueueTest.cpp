@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/AudioDevice.h"
 #include "platform/Files.h"
 #include "platform/FrameQueue.h"
 #include "platform/LoaderQueue.h"
@@ -439,4 +440,45 @@ TEST_F(LoaderQueueTest, AQueueGoneOrDisposedWhileWorkersDecodeHearsNothingMore) 
     disposed.start();
     ASSERT_TRUE(pumpFramesUntil([&] { return done > 0; }, 20000));
     EXPECT_TRUE(disposed.getBitmap("again"));
+}
+
+TEST_F(LoaderQueueTest, SoundsAreDecodedOnTheWorkersForTheDeviceTheQueueOpens) {
+    pb::AudioDevice::shutdown();  // closed: start() opens it on the frame thread
+    const fs::path narration = fs::path(std::getenv("PB_SOURCE_DIR") ? std::getenv("PB_SOURCE_DIR") : ".") /
+                               "_data/languages/en/narration.mp3";
+    ASSERT_TRUE(fs::exists(narration)) << narration;
+    fs::copy_file(narration, root / "app" / "narration.mp3");
+    write(root / "app" / "beep.wav", wavBytes());
+    write(root / "app" / "bad.mp3", bytesOf("ID3 but not really"));
+    const uint64_t before = pb::Sound::decodedOnThisThread();
+    LoaderQueue q;
+    watch(q.add("narration", Source::App, "narration.mp3", Kind::Sound));
+    watch(q.add("beep", Source::App, "beep.wav", Kind::Sound));
+    watch(q.add("bad", Source::App, "bad.mp3", Kind::Sound));
+    watch(q);
+    q.start();
+    ASSERT_TRUE(pb::AudioDevice::isOpen()) << "the test driver's device opens in start()";
+    ASSERT_TRUE(pumpFramesUntil([&] { return completions > 0; }, 20000));
+    EXPECT_EQ(pb::Sound::decodedOnThisThread(), before) << "a sound was decoded on the frame thread";
+    ASSERT_TRUE(q.getSound("narration"));
+    EXPECT_GT(q.getSound("narration")->lengthMs(), 5000);
+    ASSERT_TRUE(q.getSound("beep"));
+    EXPECT_NEAR(q.getSound("beep")->lengthMs(), 100, 1);
+    EXPECT_FALSE(q.getSound("bad"));
+    EXPECT_TRUE(logged("could not load 'bad' from 'app:bad.mp3': not a playable sound (cannot decode 18 bytes"));
+    // Played on the device they were decoded for.
+    EXPECT_TRUE(q.getSound("beep")->play());
+
+    // The device closed while the workers decode: each sound still loads, decoded on the frame
+    // thread for the device opened again where the workers found it closed.
+    LoaderQueue again;
+    watch(again.add("beep2", Source::App, "beep.wav", Kind::Sound));
+    int done = 0;
+    again.onComplete = [&] { ++done; };
+    again.start();
+    pb::AudioDevice::shutdown();
+    ASSERT_TRUE(pumpFramesUntil([&] { return done > 0; }, 20000));
+    ASSERT_TRUE(again.getSound("beep2"));
+    EXPECT_NEAR(again.getSound("beep2")->lengthMs(), 100, 1);
+    pb::AudioDevice::shutdown();
 }
