@@ -15,6 +15,7 @@
 #include "platform/CairoRenderer.h"
 #include "platform/SdlRenderer.h"
 #include "platform/Sprite.h"
+#include "GlWindow.h"
 
 using namespace pb;
 
@@ -165,17 +166,8 @@ void BM_CairoFrame(benchmark::State& state) {
 BENCHMARK(BM_CairoFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // A GL renderer on a window of the frame's size (offscreen without a display).
-struct Gl {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Gl() {
-        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_OPENGL);
-        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    }
+struct Gl : GlWindow {
+    Gl() : GlWindow(kW, kH) {}
 };
 
 Gl& gl() {
@@ -184,11 +176,7 @@ Gl& gl() {
 }
 
 // Waits for the GPU to finish the frame (reading one pixel), so both contenders pay for their drawing.
-void finish(SDL_Renderer* r) {
-    SDL_Rect one{0, 0, 1, 1};
-    uint32_t px;
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-}
+void finish(SDL_Renderer* r) { finishGl(r); }
 
 void BM_SdlFrame(benchmark::State& state) {
     Gl& g = gl();

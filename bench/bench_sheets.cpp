@@ -20,6 +20,7 @@
 #include "platform/Event.h"
 #include "platform/SdlRenderer.h"
 #include "platform/Sprite.h"
+#include "GlWindow.h"
 
 extern "C" {
 unsigned char* stbi_load_from_memory(const unsigned char* buffer, int len, int* x, int* y, int* comp, int req);
@@ -210,24 +211,11 @@ void BM_SheetFramesCairo(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetFramesCairo)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-struct Gl {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Gl() {
-        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_OPENGL);
-        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    }
+struct Gl : GlWindow {
+    Gl() : GlWindow(kW, kH) {}
 };
 
-void finish(SDL_Renderer* r) {
-    SDL_Rect one{0, 0, 1, 1};
-    uint32_t px;
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-}
+void finish(SDL_Renderer* r) { finishGl(r); }
 
 void BM_SheetFramesSdl(benchmark::State& state) {
     static Gl g;

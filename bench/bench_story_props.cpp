@@ -31,6 +31,7 @@
 #include "platform/Stage.h"
 #include "shell/clsMain.h"
 #include "shell/clsPages.h"
+#include "GlWindow.h"
 
 namespace {
 
@@ -193,17 +194,8 @@ void BM_Page2IdleCairo(benchmark::State& state) {
     state.counters["idle_frame_ms"] = idleMs()["cairo"];
 }
 
-struct Gl {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Gl() {
-        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
-        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    }
+struct Gl : GlWindow {
+    Gl() : GlWindow(1024, 768) {}
 };
 Gl& gl() {
     static Gl g;
@@ -214,11 +206,7 @@ pb::SdlRenderer& sdlOurs() {
     return r;
 }
 
-void finish(SDL_Renderer* r) {
-    SDL_Rect one{0, 0, 1, 1};
-    uint32_t px;
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-}
+void finish(SDL_Renderer* r) { finishGl(r); }
 
 // One frame on our GL back end; the list is drawn even when unchanged, as the raw side always draws.
 void oursSdl(const pb::RenderList& list) {

@@ -29,4 +29,15 @@ void FrameLoop::render(RenderList& list) const {
     stage_.collect(list, state);
 }
 
+void FrameLoop::renderAhead(RenderList& list) const {
+    list.clear();
+    for (const auto& [object, parent] : stage_.soonShown()) {
+        RenderState state;
+        // A parent off the stage has no place on the screen yet: nothing to prepare for it.
+        if (!parent->stage()) continue;
+        state.matrix = stage_.designToScreen() * parent->concatenatedMatrix();
+        object->collect(list, state);
+    }
+}
+
 }  // namespace pb

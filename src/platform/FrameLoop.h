@@ -17,6 +17,10 @@ public:
     void advance(double dtSeconds);
     /// Fills `list` with the stage's draw commands in screen pixels (design area fitted).
     void render(RenderList& list) const;
+    /// Fills `list` with the draw commands the objects of Stage::showSoon would give if shown now
+    /// in their parents (never drawn: a back end uploads their pictures ahead). Walking them lays
+    /// out their text and drawings at the scale they will be shown at.
+    void renderAhead(RenderList& list) const;
     /// Frames advanced so far.
     uint64_t frames() const { return frames_; }
 

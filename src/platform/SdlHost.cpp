@@ -276,6 +276,9 @@ void SdlHost::frame(double dt) {
     if (!renderer_) return;
     loop_.render(list_);
     renderer_->render(list_);
+    // A page about to be shown: its textures go up a slice per frame before it shows.
+    loop_.renderAhead(ahead_);
+    if (!ahead_.commands.empty()) renderer_->prepare(ahead_, SdlRenderer::kPrepareBytesPerFrame);
 }
 
 void SdlHost::step(int n) {

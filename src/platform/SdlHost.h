@@ -64,7 +64,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
-    RenderList list_;
+    RenderList list_, ahead_;
     bool closed_ = false;
     bool ownsVideo_ = false;
     std::map<int64_t, int> fingers_;  // SDL finger id to the small id the stage sees

@@ -68,6 +68,36 @@ SDL_Texture* SdlRenderer::textureFor(const BitmapDataPtr& bitmap) {
     return t.texture;
 }
 
+bool SdlRenderer::textureCurrent(const BitmapDataPtr& bitmap) const {
+    auto it = textures_.find(bitmap.get());
+    return it != textures_.end() && it->second.bitmap.lock() == bitmap && it->second.version == bitmap->version();
+}
+
+size_t SdlRenderer::prepare(const RenderList& list, size_t byteBudget) {
+    if (!renderer_) return 0;
+    size_t spent = 0, due = 0;
+    for (const DrawCommand& cmd : list.commands) {
+        if (!cmd.bitmap || cmd.bitmap->disposed() || cmd.source.isEmpty()) continue;
+        BitmapDataPtr src = cmd.bitmap;
+        Rect s = cmd.source;
+        Matrix m = cmd.matrix;
+        double alpha = std::clamp(cmd.alpha, 0.0, 1.0);
+        // The copy draw() will ask for: made now and kept through the next frame's draw.
+        tints_.apply(cmd.color, src, s, m, alpha);
+        if (textureCurrent(src)) continue;
+        const size_t bytes = size_t(src->width()) * size_t(src->height()) * 4;
+        if (spent > 0 && spent + bytes > byteBudget) {
+            ++due;
+            continue;
+        }
+        const uint64_t before = uploads_;
+        textureFor(src);
+        preparedUploads_ += uploads_ - before;
+        spent += bytes;
+    }
+    return due;
+}
+
 void SdlRenderer::drawCommand(const DrawCommand& cmd) {
     if (!cmd.bitmap || cmd.bitmap->disposed() || cmd.source.isEmpty()) return;
     if (std::fabs(cmd.matrix.determinant()) < 1e-12) return;

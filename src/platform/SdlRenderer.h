@@ -29,6 +29,14 @@ public:
     bool draw(const RenderList& list);
     /// Shows what draw() drew.
     void present();
+    /// Uploads, ahead of drawing, the pictures of a list about to be drawn (FrameLoop::renderAhead)
+    /// that have no texture or an out-of-date one, in list order, until `byteBudget` bytes of
+    /// pixels have gone up (at least one picture when any is due), so a page's textures go up
+    /// a slice per frame while it loads. Their textures stay while the pictures live. Returns the
+    /// number of pictures still due after this slice.
+    size_t prepare(const RenderList& list, size_t byteBudget);
+    /// Pixel bytes the hosts let prepare() upload per frame: one full screen's worth.
+    static constexpr size_t kPrepareBytesPerFrame = size_t(1366) * 768 * 4;
     /// The next draw() draws even an unchanged list (the window was exposed or resized).
     void invalidate() { valid_ = false; }
     /// Lets go of every texture (the device lost them, e.g. an app put to the background on a
@@ -41,10 +49,13 @@ public:
     /// after which GL leaves the back buffer undefined); null with a trace line on failure.
     BitmapDataPtr readPixels() const;
 
-    /// Frames drawn and skipped so far, texture uploads so far and textures held now (tests, overlays).
+    /// Frames drawn and skipped so far, texture uploads so far (those of draw() and those of
+    /// prepare()) and textures held now (tests, overlays).
     uint64_t framesDrawn() const { return drawn_; }
     uint64_t framesSkipped() const { return skipped_; }
     uint64_t uploads() const { return uploads_; }
+    uint64_t drawUploads() const { return uploads_ - preparedUploads_; }
+    uint64_t preparedUploads() const { return preparedUploads_; }
     size_t textureCount() const { return textures_.size(); }
 
 private:
@@ -55,6 +66,7 @@ private:
         int width = 0, height = 0;
     };
     SDL_Texture* textureFor(const BitmapDataPtr& bitmap);
+    bool textureCurrent(const BitmapDataPtr& bitmap) const;
     void drawCommand(const DrawCommand& cmd);
     void releaseGone();
 
@@ -67,7 +79,7 @@ private:
     uint32_t clear_ = 0xFF000000;
     int maxTexture_ = 0;
     int outWidth_ = 0, outHeight_ = 0;  // target size of the last drawn frame
-    uint64_t drawn_ = 0, skipped_ = 0, uploads_ = 0;
+    uint64_t drawn_ = 0, skipped_ = 0, uploads_ = 0, preparedUploads_ = 0;
 };
 
 }  // namespace pb

@@ -228,4 +228,29 @@ void Stage::setActive(bool active) {
     dispatchEvent(e);
 }
 
+void Stage::showSoon(const DisplayObjectPtr& object, const DisplayObjectPtr& parent) {
+    if (!object || !parent) return;
+    notShowingSoon(object.get());
+    soon_.emplace_back(object, parent);
+}
+
+void Stage::notShowingSoon(const DisplayObject* object) {
+    std::erase_if(soon_, [object](const auto& entry) {
+        auto o = entry.first.lock();
+        return !o || o.get() == object;
+    });
+}
+
+std::vector<std::pair<DisplayObjectPtr, DisplayObjectPtr>> Stage::soonShown() {
+    std::vector<std::pair<DisplayObjectPtr, DisplayObjectPtr>> out;
+    std::erase_if(soon_, [&](const auto& entry) {
+        auto object = entry.first.lock();
+        auto parent = entry.second.lock();
+        if (!object || !parent || object->stage()) return true;
+        out.emplace_back(std::move(object), std::move(parent));
+        return false;
+    });
+    return out;
+}
+
 }  // namespace pb

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/DisplayObjectContainer.h"
 
@@ -90,6 +91,17 @@ public:
     void setActive(bool active);
     bool active() const { return active_; }
 
+    /// Objects about to be shown (a page loading behind a page turn), each as it will be shown
+    /// inside `parent`: after every frame the hosts walk them (FrameLoop::renderAhead), so their
+    /// text and drawings are laid out at the shown scale and a back end with textures uploads
+    /// theirs a slice per frame, before the frame that shows them. Both are held weakly; an
+    /// object is dropped once it is on the stage or gone. Adding an object again replaces it.
+    void showSoon(const DisplayObjectPtr& object, const DisplayObjectPtr& parent);
+    /// Drops an object added by showSoon (a page unloaded before it was shown).
+    void notShowingSoon(const DisplayObject* object);
+    /// The objects still to come, with the parent each will be shown in; drops those on the stage or gone.
+    std::vector<std::pair<DisplayObjectPtr, DisplayObjectPtr>> soonShown();
+
     /// Asks the host to end the app after the current frame.
     void requestExit() { exitRequested_ = true; }
     bool exitRequested() const { return exitRequested_; }
@@ -116,6 +128,7 @@ private:
     bool pressed_ = false;
     std::map<int, bool> touches_;  // live touch ids and whether each is the primary point
     MultitouchMode multitouch_ = MultitouchMode::None;
+    std::vector<std::pair<std::weak_ptr<DisplayObject>, std::weak_ptr<DisplayObject>>> soon_;
     bool active_ = true;
     bool exitRequested_ = false;
 };

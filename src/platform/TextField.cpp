@@ -167,6 +167,7 @@ void TextField::ensureLayout() const {
     if (!layoutDirty_) return;
     layoutDirty_ = false;
     charRectsDirty_ = true;
+    ++layoutsMade_;
     Fonts& fonts = Fonts::shared();
     if (!layout_) layout_ = pango_layout_new(fonts.context(antiAlias_));
     pango_layout_set_text(layout_, text_.data(), int(text_.size()));
@@ -431,6 +432,7 @@ void TextField::render(double scale) const {
         return;
     }
     if (!picture_ || picture_->width() != w || picture_->height() != h) picture_ = BitmapData::create(w, h, true, 0);
+    ++picturesDrawn_;
     cairo_t* cr = cairo_create(picture_->surface());
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);

@@ -136,6 +136,11 @@ public:
     /// Asks for the soft keyboard; false where there is none (desktop).
     bool requestSoftKeyboard();
 
+    /// Layouts made and pictures drawn by every field so far (tests and benchmarks: which frame
+    /// did the text work). Frame thread only, as every field is.
+    static uint64_t layoutsMade() { return layoutsMade_; }
+    static uint64_t picturesDrawn() { return picturesDrawn_; }
+
     Rect contentBounds() const override;
     /// By the box, with or without the shape flag.
     bool hitContent(Point local, bool shape) const override;
@@ -183,6 +188,7 @@ private:
     mutable BitmapDataPtr picture_;
     mutable uint64_t pictureGeneration_ = 0;
     mutable double pictureScale_ = 0;
+    static inline uint64_t layoutsMade_ = 0, picturesDrawn_ = 0;
 };
 
 }  // namespace pb

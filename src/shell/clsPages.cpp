@@ -20,6 +20,7 @@
 #include "platform/DelayedCalls.h"
 #include "platform/DisplayTween.h"
 #include "platform/Files.h"
+#include "platform/Stage.h"
 #include "shell/clsMain.h"
 
 clsMain* clsPages::cMain = nullptr;
@@ -156,6 +157,7 @@ void clsPages::UnloadCurrentPage(std::shared_ptr<ZND_BookPage> page) {
         return;
     }
     if (cMain && cMain->PageObjects && page->parent() == cMain->PageObjects.get()) cMain->PageObjects->removeChild(page);
+    if (auto stage = cMain ? cMain->stage() : nullptr) stage->notShowingSoon(page.get());
     page->Destroy();
 }
 
@@ -210,6 +212,9 @@ void clsPages::loadTurnTarget(int index, bool flip, bool forward) {
         giveUpLoad("Page " + std::to_string(index) + " cannot be made");
         return;
     }
+    // While it loads and turns, the hosts prepare it for the page layer: its textures go up
+    // ahead, so the frame that first shows it has no uploads of its own.
+    if (auto stage = cMain->stage()) stage->showSoon(target, cMain->PageObjects);
     watchLoad();
     bool ready = false;
     try {

@@ -14,6 +14,8 @@
 #include "platform/Log.h"
 #include "platform/SdlHost.h"
 #include "platform/SdlRenderer.h"
+#include "platform/Sprite.h"
+#include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "support/GlDriverPin.h"
 
@@ -238,6 +240,53 @@ TEST_F(SdlHostTest, ALostDeviceGetsEveryPictureUploadedAgain) {
     EXPECT_EQ(r.framesDrawn(), drawn + 1);
     EXPECT_EQ(r.uploads(), uploads + 1);
     EXPECT_EQ(r.textureCount(), 1u);
+}
+
+TEST_F(SdlHostTest, PicturesOfAnObjectShownSoonGoUpASliceAFrameBeforeItShows) {
+    SdlHost host(320, 240);
+    ASSERT_TRUE(host.ok());
+    SdlRenderer& r = *host.renderer();
+    auto layer = Sprite::create();
+    host.stage().addChild(layer);
+    // Four full-screen pictures: one frame's budget takes one of them.
+    const int side = 1024;
+    static_assert(size_t(side) * side * 4 >= SdlRenderer::kPrepareBytesPerFrame / 2);
+    auto page = Sprite::create();
+    std::vector<BitmapDataPtr> pictures;
+    for (int i = 0; i < 4; ++i) {
+        pictures.push_back(BitmapData::create(side, side, true, 0xFF000000u | uint32_t(i * 40)));
+        auto b = Bitmap::create(pictures.back());
+        b->setX(i * 10);
+        page->addChild(b);
+    }
+    auto hidden = Bitmap::create(BitmapData::create(8, 8, true, 0xFF00FF00));
+    hidden->setVisible(false);  // not drawn when shown either: not uploaded ahead
+    page->addChild(hidden);
+    host.stage().showSoon(page, layer);
+    host.step(1);
+    EXPECT_EQ(r.preparedUploads(), 1u) << "one slice per frame";
+    host.step(1);
+    EXPECT_EQ(r.preparedUploads(), 2u);
+    host.step(5);
+    EXPECT_EQ(r.preparedUploads(), 4u) << "each picture once";
+    EXPECT_EQ(r.drawUploads(), 0u);
+    // A picture changed after it went up goes up again, ahead as well.
+    pictures[2]->fillRect({0, 0, 4, 4}, 0xFFFFFFFF);
+    host.step(1);
+    EXPECT_EQ(r.preparedUploads(), 5u);
+    // Shown: drawn from the textures already there, and no longer walked ahead.
+    layer->addChild(page);
+    host.step(1);
+    EXPECT_EQ(r.drawUploads(), 0u);
+    EXPECT_EQ(r.textureCount(), 4u);
+    EXPECT_TRUE(host.stage().soonShown().empty());
+    // Gone before it was shown: nothing more is prepared for it.
+    auto other = Sprite::create();
+    other->addChild(Bitmap::create(BitmapData::create(16, 16, true, 0xFF0000FF)));
+    host.stage().showSoon(other, layer);
+    host.stage().notShowingSoon(other.get());
+    host.step(1);
+    EXPECT_EQ(r.preparedUploads(), 5u);
 }
 
 TEST_F(SdlHostTest, RunEndsWhenTheStageAsksOrTheWindowCloses) {
