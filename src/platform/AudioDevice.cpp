@@ -29,9 +29,13 @@ constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 1024;
 
 bool g_tried = false;
-// Written on the frame thread under g_decoders (exclusive); read by decoders under it (shared).
+// Written on the frame thread under decoders() (exclusive); read by decoders under it (shared).
 std::atomic<bool> g_open{false};
-std::shared_mutex g_decoders;
+// Never destroyed: a worker may still be decoding while the process exits.
+std::shared_mutex& decoders() {
+    static auto* m = new std::shared_mutex;
+    return *m;
+}
 // Frame thread only: the play each mixer channel was last given, until its end has been drained.
 // A channel is reused only after that, so the mixer is certainly done with the old play.
 std::vector<uint64_t> g_channelPlay;
@@ -218,7 +222,7 @@ bool AudioDevice::init() {
     g_queuedFrames.store(takesWhole ? 0 : kBufferFrames, std::memory_order_relaxed);
     Mix_SetPostMix(postMix, nullptr);
     {
-        std::unique_lock lock(g_decoders);
+        std::unique_lock lock(decoders());
         g_open = true;
     }
     // The audio thread posts to the frame queue: close the device before statics are destroyed
@@ -234,12 +238,12 @@ bool AudioDevice::init() {
 
 bool AudioDevice::isOpen() { return g_open; }
 
-AudioDevice::DecodeGuard::DecodeGuard() : lock_(g_decoders), open_(g_open) {}
+AudioDevice::DecodeGuard::DecodeGuard() : lock_(decoders()), open_(g_open) {}
 
 void AudioDevice::shutdown() {
     SoundChannel::endAll();  // first, so the ends that closing reports are ignored
     // Waits for decodes on other threads; none starts for the closing device.
-    std::unique_lock lock(g_decoders);
+    std::unique_lock lock(decoders());
     if (g_open) {
         Mix_HaltChannel(-1);
         Mix_SetPostMix(nullptr, nullptr);

@@ -6,8 +6,10 @@
 namespace pb {
 
 FrameQueue& FrameQueue::main() {
-    static FrameQueue q;
-    return q;
+    // Never destroyed: a worker or the audio thread may still hand work over while the process
+    // exits, after the statics are gone.
+    static FrameQueue* q = new FrameQueue;
+    return *q;
 }
 
 void FrameQueue::post(std::function<void()> fn) {
