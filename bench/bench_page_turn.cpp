@@ -173,7 +173,7 @@ void BM_PageTurns(benchmark::State& state) {
         Frame frame;
     };
     Worst worstCairo, worstSdl;
-    std::vector<double> curlCairo, curlSdl, ratioCairo, ratioSdl;
+    std::vector<double> curlCairo, curlSdl, ratioCairo, ratioSdl, shownCairo, shownSdl;
     uint64_t shownUploads = 0, shownLayouts = 0, shownPictures = 0;
     int turns = 0;
     const uint64_t ahead0 = b.sdl ? b.sdl->preparedUploads() : 0;
@@ -198,6 +198,8 @@ void BM_PageTurns(benchmark::State& state) {
             maxC = std::max(maxC, f.app + f.cairo);
             maxS = std::max(maxS, f.app + f.sdl);
             if (f.what == "new page shown") {
+                shownCairo.push_back(f.app + f.cairo);
+                shownSdl.push_back(f.app + f.sdl);
                 shownUploads += f.uploads;
                 shownLayouts += f.layouts;
                 shownPictures += f.textPictures;
@@ -207,16 +209,23 @@ void BM_PageTurns(benchmark::State& state) {
         curlSdl.push_back(median(s));
         ratioCairo.push_back(maxC / median(c));
         ratioSdl.push_back(maxS / median(s));
+        shownCairo.back() /= median(c);
+        shownSdl.back() /= median(s);
     }
     state.counters["curl_frame_ms_cairo"] = median(curlCairo);
     state.counters["busiest_vs_curl_cairo"] = median(ratioCairo);  // goal: at most 1.5
     state.counters["curl_frame_ms_gl"] = median(curlSdl);
     state.counters["busiest_vs_curl_gl"] = median(ratioSdl);  // goal: at most 1.5
+    state.counters["shown_vs_curl_cairo"] = median(shownCairo);
+    state.counters["shown_vs_curl_gl"] = median(shownSdl);
     state.counters["shown_frame_uploads"] = double(shownUploads) / turns;
     state.counters["shown_frame_text_layouts"] = double(shownLayouts + shownPictures) / turns;
     if (b.sdl) state.counters["uploads_ahead_per_turn"] = double(b.sdl->preparedUploads() - ahead0) / turns;
-    std::printf("Busiest frame of a turn vs an ordinary curl frame (median of %d turns): cairo %.2fx, GL %.2fx\n", turns,
-                median(ratioCairo), median(ratioSdl));
+    std::printf("Busiest frame of a turn, from the tap to the new page's third frame, vs an ordinary curl frame "
+                "(median of %d turns): cairo %.2fx, GL %.2fx\n",
+                turns, median(ratioCairo), median(ratioSdl));
+    std::printf("The frame that first shows the new page vs an ordinary curl frame: cairo %.2fx, GL %.2fx\n",
+                median(shownCairo), median(shownSdl));
     auto describe = [](const char* backEnd, const Worst& w, double drawn) {
         std::printf("  worst %s frame: %.1f ms (%s: app %.1f ms, drawing %.1f ms, %llu uploads, %llu text layouts, "
                     "%llu text pictures)\n",
