@@ -16,7 +16,7 @@ sys.dont_write_bytecode = True  # keep tools/ free of cache folders
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from sampledata import (atlas, audio, bridge, bridge_files, check, colouring, menus, page_atlas,  # noqa: E402
-                        pages, pictures, props, texts, video)
+                        pages, pictures, props, texts, video, whack)
 from sampledata.canvas import require_font, save_jpeg, save_png  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -24,7 +24,7 @@ SHEET = "images/global/global"
 # Folders whose every file this generator makes; files left there from an earlier run are removed.
 OWNED_FOLDERS = ["images/icons", "images/mainmenu", "images/navbar", "sounds/interface",
                  "languages/en/sounds/words", "scenes/pages", "scenes/menus", "sounds/Pages",
-                 "images/pages/Coloring", "images/pages/BridgeGame", "sounds/games/BridgeGame"]
+                 "images/pages/Coloring", "images/pages/BridgeGame", "sounds/games/BridgeGame"] + whack.OWNED_FOLDERS
 
 WORD_GAP = 0.12          # seconds between spoken words
 PAUSE_GAP = 0.45         # after a sentence
@@ -175,6 +175,7 @@ def build(out, extra):
     make_pages(w)
     menus.make(w, texts.GENERATED)
     colouring.write(w, save_png, texts.GENERATED)
+    whack.write(w, save_png, texts.GENERATED)
     make_texts(w, sounds, cues, texts.EXTRA_PAGE_ORDER if extra else texts.PAGE_ORDER)
     if extra:
         make_extra(w)
@@ -208,6 +209,7 @@ def report(out):
     for page in texts.PAGES:
         found += page_atlas.problems(out, page["folder"], page["name"])
     found += bridge_files.problems(out, lambda rel: os.path.isfile(os.path.join(out, rel)))
+    found += whack.problems(out)
     for line in found:
         print("problem: %s: %s" % (os.path.basename(out), line))
     print("check of %s: %s" % (os.path.basename(out), "%d problems" % len(found) if found else "every looked-up name is present"))

@@ -5,6 +5,7 @@
 #include "book/PageClasses.h"
 #include "colouring/Coloring_Book.h"
 #include "games/BridgeGame/BridgeGame.h"
+#include "games/WhackaRaddish/WhackaRaddish.h"
 #include "menus/Freemium.h"
 
 std::map<std::string, PageClasses::PageClass> PageClasses::builtIn() {
@@ -12,6 +13,7 @@ std::map<std::string, PageClasses::PageClass> PageClasses::builtIn() {
         {"Page01", classOf<Page01>()},
         {"Page02", classOf<Page02>()},
         {"Page03", classOf<Page03>()},
+        {"WhackaRaddish", classOf<WhackaRaddish>()},
         // The upsell last page: an editor page of the upsell class that adds no code.
         {"Page04", classOf<Freemium>()},
         {"Coloring_Book", classOf<Coloring_Book>()},

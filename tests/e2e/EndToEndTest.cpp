@@ -592,8 +592,8 @@ TEST_F(EndToEndTest, FailureLinesAreTheAppsOwnFailureTextsAndABadStepShowsUp) {
     const BadStep steps[] = {
         {"a sound the collection does not have", [] { GlobalData::playSound("NoSuchSound"); },
          "Sound 'NoSuchSound' not found!"},
-        {"a page-order entry with no page yet", [&] { main->NextPage(3); },
-         "Page 'WhackaRaddish' has no page class and no scene; it cannot be shown."},
+        {"a page name with no page class", [&] { main->FadeToPage("NoSuchGame", int(ZND_BookPage::FROM_ARCADE_MENU)); },
+         "Page 'NoSuchGame' has no page class and no scene; it cannot be shown."},
     };
     for (const BadStep& step : steps) {
         SCOPED_TRACE(step.what);

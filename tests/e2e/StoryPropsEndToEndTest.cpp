@@ -31,7 +31,8 @@
 #include "shell/clsMain.h"
 #include "shell/clsPages.h"
 #include "support/ScopedEnv.h"
-#include "support/ShippedAppFixture.h"
+#include "support/ScreenChecks.h"
+#include "support/ShippedAppRun.h"
 
 namespace fs = std::filesystem;
 
@@ -39,69 +40,13 @@ namespace {
 
 using Entry = OneCallAnimtaions::Entry;
 
-bool isFailureLine(const std::string& line) {
-    if (line == "Failed to load file 'Options.xml'. The file does not exist.") return false;  // a first run
-    // The sample settings' remote folder is a closed local port: the more-apps check falls back.
-    for (const char* prefix : {"Failed to download, cancelling...", "Download failed, loading apps from local"})
-        if (line.rfind(prefix, 0) == 0) return false;
-    std::string l = line;
-    for (char& c : l) c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* word : {"not found", "failed", "error", "cannot", "could not", "missing", "unknown", "refused",
-                             "invalid", "ignored", "scene has no"})
-        if (l.find(word) != std::string::npos) return true;
-    return false;
-}
+using screenchecks::differing;
+using screenchecks::isFailureLine;
 
-// Pixels of the rectangle (stage units are screen pixels here) that differ between two shots.
-int differing(const pb::BitmapData& a, const pb::BitmapData& b, const pb::Rect& r) {
-    int n = 0;
-    for (int y = std::max(0, int(r.y)); y < std::min(a.height(), int(r.y + r.height)); ++y)
-        for (int x = std::max(0, int(r.x)); x < std::min(a.width(), int(r.x + r.width)); ++x)
-            n += (a.getPixel32(x, y) & 0xFFFFFF) != (b.getPixel32(x, y) & 0xFFFFFF);
-    return n;
-}
-
-class StoryPropsEndToEndTest : public ShippedAppFixture {
+class StoryPropsEndToEndTest : public ShippedAppRun {
 protected:
-    void SetUp() override {
-        ShippedAppFixture::SetUp();
-        shots = fs::temp_directory_path() / ("pb-e2e-props-" + std::to_string(::getpid()));
-        fs::remove_all(shots);
-    }
-    void TearDown() override {
-        ShippedAppFixture::TearDown();
-        if (!std::getenv("PB_E2E_KEEP_SHOTS")) fs::remove_all(shots);
-    }
+    StoryPropsEndToEndTest() : ShippedAppRun("pb-e2e-props") {}
 
-    template <class Fn>
-    bool stepUntil(Fn done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) host.step();
-        return done();
-    }
-    // The narration's position moves in wall time on the dummy device.
-    template <class Fn>
-    bool stepInRealTimeUntil(Fn done, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            host.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(33));
-        }
-        return done();
-    }
-    pb::BitmapDataPtr shot(const std::string& name) {
-        const fs::path path = shots / (name + ".png");
-        EXPECT_TRUE(host.saveScreenshot(path.string())) << name;
-        return pb::BitmapData::load(path.string());
-    }
-    void tapAt(pb::Point at) {
-        host.press(at.x, at.y);
-        host.release(at.x, at.y);
-    }
-    void tap(const pb::DisplayObjectPtr& object) {
-        ASSERT_TRUE(object);
-        const pb::Rect r = object->getBounds(&host.stage());
-        tapAt({r.x + r.width / 2, r.y + r.height / 2});
-    }
     clsPages& pages() { return *main->cPages; }
     AnimatedStoryPage* page() { return dynamic_cast<AnimatedStoryPage*>(pages().CurrentPage.get()); }
     Entry& entry(const std::string& key) {
@@ -155,8 +100,6 @@ protected:
         for (const auto& key : keys) EXPECT_GT(differing(*before, *during, boundsOf(entry(key))), 40) << key << " moves";
     }
 
-    pb::HeadlessHost host{1024, 768};
-    fs::path shots;
     std::vector<std::weak_ptr<ZND_BookPage>> seen;
 };
 

@@ -747,7 +747,7 @@ TEST_F(ClsPagesTest, TheShownPageFollowsDeactivationAndTheFadeTargetKeepsItsClip
     EXPECT_FALSE(pages->PageTurnArrowNext->visible());
 }
 
-TEST_F(ClsPagesTest, TheSampleBookTurnsByItsArrowsAndLeavesOutWhatHasNoPageYet) {
+TEST_F(ClsPagesTest, TheSampleBookTurnsByItsArrowsAndOnToTheRadishGame) {
     GlobalData::Reset();
     clsMain::Services services;
     services.loadResources = [](const std::string& language, std::function<void()> done) {
@@ -792,12 +792,13 @@ TEST_F(ClsPagesTest, TheSampleBookTurnsByItsArrowsAndLeavesOutWhatHasNoPageYet) 
     settle();
     EXPECT_EQ(main->CurrentPage, 0);
 
-    // The fourth entry names a game that is not part of the app yet: the book returns to the menu.
+    // The fourth entry is the radish game, made by its class.
     main->NextPage(3);
     settle();
-    EXPECT_TRUE(traced("Page 'WhackaRaddish' has no page class and no scene; it cannot be shown."));
-    EXPECT_EQ(main->CurrentPage, -1);
-    expectNoTurnLeft();
+    EXPECT_EQ(main->CurrentPage, 3);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->pageName, "WhackaRaddish");
+    EXPECT_TRUE(shown()->scene_mc);
     main.reset();
     GlobalData::Reset();
 }

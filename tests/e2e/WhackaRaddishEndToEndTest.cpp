@@ -1,0 +1,128 @@
+// The radish game in the app as it ships: read to page 3, the next arrow turns to the game, twenty
+// radishes struck, the celebration and the summary, whose line goes on to the next page. Screenshots
+// are read back from their PNG files; the run logs no failure line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "book/ZND_BookPage.h"
+#include "games/WhackaRaddish/WhackaRaddish.h"
+#include "kit/clsStandardButton.h"
+#include "menus/ZND_MainMenu.h"
+#include "platform/BitmapData.h"
+#include "platform/HeadlessHost.h"
+#include "shell/BookApp.h"
+#include "shell/clsMain.h"
+#include "shell/clsPages.h"
+#include "support/ScreenChecks.h"
+#include "support/ShippedAppRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using screenchecks::differing;
+using screenchecks::isFailureLine;
+
+class WhackaRaddishEndToEndTest : public ShippedAppRun {
+protected:
+    WhackaRaddishEndToEndTest() : ShippedAppRun("pb-e2e-whack") {}
+
+    clsPages& pages() { return *main->cPages; }
+    WhackaRaddish* game() { return dynamic_cast<WhackaRaddish*>(pages().CurrentPage.get()); }
+    // Turns by the next arrow once it has faded in; the page index after the turn.
+    int turnNext() {
+        auto arrow = pages().PageTurnArrowNext;
+        EXPECT_TRUE(stepUntil([&] { return arrow->visible() && arrow->alpha() >= 1; }, 200)) << "no arrow";
+        tap(arrow);
+        EXPECT_TRUE(stepUntil([&] { return pages().AutoPageTurn_InProgress != nullptr; }, 200)) << "no turn";
+        EXPECT_TRUE(stepUntil([&] { return !pages().AutoPageTurn_InProgress; }, 60));
+        host.step(2);
+        return main->CurrentPage;
+    }
+};
+
+}  // namespace
+
+TEST_F(WhackaRaddishEndToEndTest, FromPageThreeByTheNextArrowThroughTwentyRadishesToThePageAfter) {
+    main = BookApp::start(host.stage());
+    ASSERT_TRUE(stepUntil([&] { return !main->cSplashScreens && !main->bmBlack && main->cMainMenu; }, 900));
+    auto menu = std::dynamic_pointer_cast<ZND_MainMenu>(main->cMainMenu);
+    ASSERT_TRUE(menu && menu->btnReadToMe);
+    tap(menu->btnReadToMe);
+    host.step(10);
+    tap(menu->btnReadToMe);
+    ASSERT_TRUE(stepUntil([&] { return main->CurrentPage == 0 && !pages().AutoPageTurn_InProgress; }, 300));
+    EXPECT_EQ(turnNext(), 1);
+    EXPECT_EQ(turnNext(), 2);
+    ASSERT_EQ(pages().CurrentPage->pageName, "Page03");
+
+    // Page 3's next arrow leads to the game, the fourth page of the order.
+    EXPECT_EQ(turnNext(), 3);
+    ASSERT_TRUE(game()) << "the page after Page03 is " << pages().CurrentPage->pageName;
+    auto& g = *game();
+    EXPECT_EQ(g.loadedFrom(), int(ZND_BookPage::FROM_OTHER_PAGE));
+    auto start = shot("01-game-intro");
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(stepInRealTimeUntil([&] { return g.gameStarted; }, 20)) << "the introduction did not end";
+
+    // Twenty radishes struck as they come up; the first strike is photographed as it lands.
+    pb::BitmapDataPtr before, struck;
+    int frames = 0;
+    while (g.counter < WhackaRaddish::TARGET && frames < 4000) {
+        host.step();
+        ++frames;
+        for (int hole : g.radishIndexes) {
+            auto& clip = *g.radishArray[size_t(hole - 1)];
+            if (clip.currentFrame() < WhackaRaddish::STRIKE_FRAME + 4) continue;
+            auto at = screenchecks::pointOn(clip, host.stage(), 4);
+            if (!at) continue;
+            if (!before) before = shot("02-radish-up");
+            tapAt(*at);
+            if (!struck) {
+                host.step(3);
+                struck = shot("03-radish-struck");
+                ASSERT_TRUE(before && struck);
+                const pb::Rect around{at->x - 80, at->y - 120, 160, 200};
+                EXPECT_GT(differing(*before, *struck, around), 200) << "the impact and the flight show";
+            }
+            break;
+        }
+    }
+    ASSERT_EQ(g.counter, WhackaRaddish::TARGET) << "after " << frames << " frames";
+    host.step(4);
+    auto twenty = shot("04-count-twenty");
+    ASSERT_TRUE(stepUntil([&] { return g.GameOver; }, 60));
+    host.step(50);
+    auto party = shot("05-dancers");
+    ASSERT_TRUE(twenty && party);
+    const pb::Rect dancersArea{0, 540, 1024, 228};
+    EXPECT_GT(differing(*twenty, *party, dancersArea), 5000) << "the dancers rise at the bottom";
+
+    ASSERT_TRUE(stepUntil([&] { return g.EndOfLevel && g.EndOfLevel->messageButton; }, 300)) << "no summary";
+    host.step(2);
+    auto summary = shot("06-summary");
+    ASSERT_TRUE(summary);
+    const pb::Rect line = g.EndOfLevel->messageButton->getBounds(&host.stage());
+    EXPECT_GT(differing(*party, *summary, line), int(line.width * line.height / 10)) << "the line shows";
+    EXPECT_FALSE(g.EndOfLevel->returnToLastPage);
+
+    // The line goes on to the page after the game.
+    tapAt({line.x + line.width / 2, line.y + line.height / 2});
+    ASSERT_TRUE(stepUntil([&] { return main->CurrentPage == 4 && !main->navigationBusy(); }, 300));
+    EXPECT_EQ(pages().CurrentPage->pageName, "Page04");
+    host.step(10);
+    shot("07-next-page");
+
+    std::vector<std::string> failures;
+    for (const auto& l : trace)
+        if (isFailureLine(l)) failures.push_back(l);
+    EXPECT_TRUE(failures.empty()) << "first failure line: " << (failures.empty() ? "" : failures.front());
+}
