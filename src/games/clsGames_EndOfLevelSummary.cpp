@@ -98,7 +98,8 @@ void clsGames_EndOfLevelSummary::build(pb::BitmapDataPtr picture) {
 
 void clsGames_EndOfLevelSummary::leave() {
     // One press leads on; a second before the page changes would queue the same turn again.
-    if (left_ || !cMain) return;
+    // Under a modal screen the game takes no input, its summary neither.
+    if (left_ || !cMain || cMain->Paused) return;
     left_ = true;
     if (returnToLastPage) {
         if (cMain->ReturnPage == -1)

@@ -3,8 +3,11 @@
 // on at the first press only, while the dimmer keeps presses from the game below.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "games/clsGameFinale.h"
 #include "games/clsGames_EndOfLevelSummary.h"
+#include "platform/Files.h"
 #include "kit/KitAppFixture.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
@@ -107,6 +110,31 @@ TEST_F(SummaryTest, ShowsTheCentredPictureAndTheLineAndLeadsOn) {
     EXPECT_TRUE(main->navigationBusy());
     summary->destroy();
     EXPECT_EQ(summary->parent(), nullptr);
+}
+
+// Without its picture the summary still shows its line and leads on; under a modal screen a press
+// on the line does nothing until the screen closes.
+TEST_F(SummaryTest, AMissingPictureStillShowsTheLineAndAModalScreenHoldsTheLeave) {
+    const auto empty = storage / "no-pictures";
+    std::filesystem::create_directories(empty);
+    pb::Files::setAppFolder(empty.string());
+    auto summary = clsGames_EndOfLevelSummary::create(main.get(), "WhackaRaddish", false);
+    host->stage().addChild(summary);
+    for (int i = 0; i < 120 && !summary->txtMessage; ++i) host->step();
+    pb::Files::setAppFolder("");
+    ASSERT_TRUE(summary->txtMessage) << "the line did not show without the picture";
+    EXPECT_EQ(summary->Background->numChildren(), 0);
+    EXPECT_GE(tracedAt("End-of-level summary: the picture"), 0);
+
+    const pb::Point line = at(*summary->txtMessage, {summary->txtMessage->width() / 2, summary->txtMessage->height() / 2});
+    auto modal = pb::Sprite::create();
+    main->pushModal(modal);
+    tap(line);
+    EXPECT_FALSE(summary->left()) << "a press under a modal screen leads nowhere";
+    main->popModal(modal.get());
+    tap(line);
+    EXPECT_TRUE(summary->left());
+    summary->destroy();
 }
 
 }  // namespace
