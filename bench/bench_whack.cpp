@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "GlWindow.h"
 #include "anim/clsParticleBurst.h"
 #include "asData/GlobalData.h"
 #include "book/BookPage.h"
@@ -116,17 +117,8 @@ std::map<std::string, double>& idleMs() {
     return m;
 }
 
-struct Gl {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Gl() {
-        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
-        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    }
+struct Gl : GlWindow {
+    Gl() : GlWindow(1024, 768) {}
 };
 Gl& gl() {
     static Gl g;
@@ -149,9 +141,7 @@ double frame(const std::string& backEnd, pb::CairoRenderer& cairo, const pb::Bit
     } else {
         sdl().invalidate();
         sdl().draw(list);
-        SDL_Rect one{0, 0, 1, 1};
-        uint32_t px;
-        SDL_RenderReadPixels(gl().renderer, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        finishGl(gl().renderer);
         sdl().present();
     }
     commands += list.commands.size();
