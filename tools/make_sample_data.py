@@ -15,22 +15,19 @@ import sys
 sys.dont_write_bytecode = True  # keep tools/ free of cache folders
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from sampledata import (atlas, audio, bridge, bridge_files, check, colouring, menus, page_atlas,  # noqa: E402
-                        pages, pictures, props, texts, video, whack)
+from sampledata import (atlas, audio, bridge, bridge_files, check, colouring, menus, narration,  # noqa: E402
+                        page_atlas, pages, pictures, props, spanish, texts, video, whack)
 from sampledata.canvas import require_font, save_jpeg, save_png  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHEET = "images/global/global"
+# The Spanish language pack as the app downloads it; the tests serve it from a local server.
+SPANISH_PACK = os.path.join(REPO, "tests", "data", "packs", "es.zip")
 # Folders whose every file this generator makes; files left there from an earlier run are removed.
 OWNED_FOLDERS = ["images/icons", "images/mainmenu", "images/navbar", "sounds/interface",
                  "languages/en/sounds/words", "scenes/pages", "scenes/menus", "sounds/Pages",
                  "images/pages/Coloring", "images/pages/BridgeGame", "sounds/games/BridgeGame"] + whack.OWNED_FOLDERS
 
-WORD_GAP = 0.12          # seconds between spoken words
-PAUSE_GAP = 0.45         # after a sentence
-COMMA_GAP = 0.25         # after a comma or colon
-PAGE_GAP = 1.0           # between the pages' paragraphs in the one narration recording
-END_MARGIN = 0.15        # the last cue point lies this far after the last word
 
 
 class Writer:
@@ -91,46 +88,10 @@ def make_interface_sounds(w):
     return sorted(listed)
 
 
-NARRATION_KBPS = 24
-
-
 def make_narration(w):
-    """One recording of every paragraph, word by word, and the cue point of each word.
-
-    Cue points are where each word is heard when the app plays the file: the sample position of
-    the word plus the delay the MP3 encoding puts in front (measured through the app's decoder)."""
-    offset_ms = audio.decoded_offset_ms(NARRATION_KBPS)
-    samples, cues, spoken = [], {}, {}
-
-    def at(sample_count):
-        return int(round(sample_count * 1000.0 / audio.RATE + offset_ms))
-
-    for page, paragraph in texts.paragraphs():
-        words = texts.words_of(paragraph)
-        para_cues = []
-        for word in words:
-            voice = spoken.setdefault(word, audio.speak(word))
-            para_cues.append(at(len(samples)))
-            samples.extend(voice)
-            gap = PAUSE_GAP if word[-1] in ".!?\"" else COMMA_GAP if word[-1] in ",:" else WORD_GAP
-            samples.extend(audio.silence(gap))
-        end = len(samples) - int(audio.RATE * gap) + int(audio.RATE * END_MARGIN)
-        para_cues.append(at(end))
-        cues.setdefault(page, []).append(para_cues)
-        samples.extend(audio.silence(PAGE_GAP))
-    audio.encode_mp3(audio.normalise(samples, 0.8), w.path("languages/en/narration.mp3"), kbps=NARRATION_KBPS)
-    # A tapped word plays its own file, named by the key the page makes of it; the keys in
-    # SILENT_KEYS are left without one on purpose.
-    keys = {}
-    for _, paragraph in texts.paragraphs():
-        for word in texts.words_of(paragraph):
-            keys.setdefault(texts.word_key(word), word)
-    for key in sorted(keys):
-        if key in texts.SILENT_KEYS:
-            continue
-        audio.encode_mp3(audio.normalise(audio.speak(key.lower()), 0.8),
-                         w.path("languages/en/sounds/words/%s.mp3" % key), kbps=NARRATION_KBPS)
-    return cues
+    """The English narration, its cue points and the word sounds (see narration.record)."""
+    return narration.record(lambda rel: w.path("languages/en/" + rel), texts.paragraphs(), texts.words_of,
+                            texts.word_key, texts.SILENT_KEYS, audio.VOICE)
 
 
 def make_pages(w):
@@ -179,6 +140,8 @@ def build(out, extra):
     make_texts(w, sounds, cues, texts.EXTRA_PAGE_ORDER if extra else texts.PAGE_ORDER)
     if extra:
         make_extra(w)
+    else:
+        spanish.make(SPANISH_PACK, sounds, SHEET)
     removed = w.prune()
     total = sum(os.path.getsize(os.path.join(w.out, rel)) for rel in w.written)
     print("wrote %d files (%.0f KiB) under %s" % (len(w.written), total / 1024.0, w.out))

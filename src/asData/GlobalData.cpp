@@ -32,6 +32,12 @@ std::shared_ptr<pb::LoaderQueue> GlobalData::sheetQueue;
 std::vector<std::shared_ptr<pugi::xml_document>> GlobalData::documents;
 uint64_t GlobalData::generation = 0;
 
+bool GlobalData::isListedLanguage(const std::string& code) {
+    for (auto lang : appXML.child("Languages").children("Language"))
+        if (code == lang.attribute("code").value()) return true;
+    return false;
+}
+
 std::string GlobalData::packMarker(const std::string& code) {
     std::string version;
     for (auto lang : appXML.child("Languages").children("Language"))

@@ -1,6 +1,6 @@
 // Everything loaded for the current language (settings, texts, narration, interface sounds, named
 // pictures, global atlases) and the lookups the rest of the app reads them through. The store and
-// its lookups are defined here; the load that fills it (Init) and Reset are defined by the shell
+// its lookups are defined here; the load that fills it (Init), the language check and Reset are defined by the shell
 // (shell/GlobalDataLoad.cpp), the one layer that knows every kind of resource.
 #pragma once
 #include <pugixml.hpp>
@@ -88,6 +88,14 @@ public:
     /// building needs: their lookups then give null without a log, and their pixels live on only
     /// with those that hold them (the navigation bar and its menus).
     static void TrashSetup();
+    /// Whether `code` can be loaded now: "en" always; a pack folder in app storage with its
+    /// current version marker. Otherwise opens the download prompt (no folder) or the update
+    /// prompt (an out-of-date folder) and gives false; a code app.xml does not list, or one that
+    /// cannot name a folder, is logged and gives false. Defined by the shell, which owns the
+    /// download.
+    static bool CheckLanguage(const std::string& code);
+    /// Whether app.xml lists `code` among its languages.
+    static bool isListedLanguage(const std::string& code);
     /// The app-storage file whose presence marks the pack of `code` current:
     /// "languages/<code>/Version_<v>.txt", v from app.xml (empty for a code it does not list).
     static std::string packMarker(const std::string& code);

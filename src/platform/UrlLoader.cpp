@@ -28,7 +28,7 @@ void UrlLoader::close() {
     alive_.end();
 }
 
-void UrlLoader::load(const std::string& url, long timeoutMs) {
+void UrlLoader::load(const std::string& url, long timeoutMs, long stallSeconds) {
     close();
     url_ = url;
     data_.clear();
@@ -51,6 +51,7 @@ void UrlLoader::load(const std::string& url, long timeoutMs) {
     WebClient::Request req;
     req.url = url;
     req.timeoutMs = timeoutMs;
+    req.stallSeconds = stallSeconds;
     // These lambdas run only while the transfer is listed, and close() unlists it, so `this` is valid.
     req.onProgress = [this](uint64_t loaded, uint64_t total) {
         loaded_ = loaded;

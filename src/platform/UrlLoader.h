@@ -29,8 +29,9 @@ public:
     std::function<void(const std::string& message)> onFailure;
 
     /// Starts loading `url` (http or https), stopping any earlier load of this loader. A time-out of
-    /// 0 means none. An address of another scheme fails through onFailure at the next drain.
-    void load(const std::string& url, long timeoutMs = 0);
+    /// 0 means none; with `stallSeconds` the load also fails once nothing arrived for that long.
+    /// An address of another scheme fails through onFailure at the next drain.
+    void load(const std::string& url, long timeoutMs = 0, long stallSeconds = 0);
     /// Cancels a running load; its callbacks are not called.
     void close();
 

@@ -60,6 +60,10 @@ WebClient::Id WebClient::start(Request request) {
     set(CURLOPT_PRIVATE, static_cast<void*>(t.get()));
     set(CURLOPT_ERRORBUFFER, t->errbuf);
     if (t->req.timeoutMs > 0) set(CURLOPT_TIMEOUT_MS, t->req.timeoutMs);
+    if (t->req.stallSeconds > 0) {
+        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_TIME, t->req.stallSeconds);
+    }
     if (rc == CURLE_OK && curl_multi_add_handle(multiOf(multi_), t->easy) != CURLM_OK) rc = CURLE_FAILED_INIT;
     if (rc != CURLE_OK) {
         if (t->easy) curl_easy_cleanup(t->easy);

@@ -26,6 +26,9 @@ public:
     struct Request {
         std::string url;
         long timeoutMs = 0;  ///< whole-transfer time limit; 0 means none
+        /// Fails a transfer that receives nothing for this many seconds (a server that stops
+        /// answering part-way); 0 means no such limit.
+        long stallSeconds = 0;
         /// Bytes received so far and the announced size (0 when the server did not say).
         std::function<void(uint64_t loaded, uint64_t total)> onProgress;
         std::function<void(Result&)> onDone;

@@ -13,6 +13,8 @@
 #include "menus/VideoBox.h"
 #include "platform/InstallTrackingExtension.h"
 #include "shell/FacebookApp.h"
+#include "shell/LanguageDownloader.h"
+#include "shell/LanguagePack.h"
 #include "sound/SoundEx.h"
 
 using pb::LoaderQueue;
@@ -38,8 +40,17 @@ std::string GlobalData::resolvePath(const std::string& text) {
     return "_data/" + text;
 }
 
-void GlobalData::Init(const std::string& language, std::function<void()> callback) {
+void GlobalData::Init(const std::string& requested, std::function<void()> callback) {
     const uint64_t gen = ++generation;
+    std::string language = requested;
+    // The code becomes part of storage paths: one that cannot name a folder (a hand-edited
+    // options file) is never used for one.
+    if (language != "en" && !LanguagePack::isValidCode(language)) {
+        App::Log("Language code '" + language + "' cannot name a language folder, switching back to English");
+        language = "en";
+        clsOptions::language = "en";
+        clsOptions::Save();
+    }
     targetLang = language;
     langFolder = language == "en" ? "app:/_data/languages/en/" : "app-storage:/languages/" + language + "/";
     pagesFolder = langFolder + "/images/pages/";
@@ -88,7 +99,7 @@ void GlobalData::textsLoaded(uint64_t gen) {
     if (targetLang != "en") {
         // A pack whose texts did not load (an unpacking cut short) is treated like an out-of-date one.
         const bool incomplete = !localXML || !pagesXML || !stringsXML;
-        if (!Utils::fileExists(packMarker(targetLang)) || incomplete) {
+        if (!isListedLanguage(targetLang) || !Utils::fileExists(packMarker(targetLang)) || incomplete) {
             App::Log("Target language not up-to-date, switching back to English");
             clsOptions::language = "en";
             clsOptions::Save();
@@ -168,6 +179,21 @@ void GlobalData::textsLoaded(uint64_t gen) {
     bitmapQueue->start();
 }
 
+bool GlobalData::CheckLanguage(const std::string& code) {
+    if (code == "en") return true;
+    if (!LanguagePack::isValidCode(code) || !isListedLanguage(code)) {
+        App::Log("Language '" + code + "' is not offered by this app");
+        return false;
+    }
+    if (Utils::fileExists(LanguagePack::folderOf(code))) {
+        if (Utils::fileExists(packMarker(code))) return true;
+        std::make_shared<LanguageDownloader>()->PromptDownload(code, true);
+        return false;
+    }
+    std::make_shared<LanguageDownloader>()->PromptDownload(code);
+    return false;
+}
+
 void GlobalData::startTracking(const std::string& conversionKey) {
     try {
         appTracker = &pb::InstallTrackingExtension::instance();
@@ -206,6 +232,7 @@ void GlobalData::bitmapsLoaded(uint64_t gen, const std::vector<std::string>& nam
 }
 
 void GlobalData::Reset() {
+    LanguageDownloader::Reset();
     ++generation;
     queue.reset();
     sheetQueue.reset();

@@ -2,6 +2,7 @@
 #include "shell/clsMain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "asData/GlobalData.h"
@@ -11,6 +12,7 @@
 #include "kit/DeviceInfo.h"
 #include "kit/clsOptionsDialog.h"
 #include "kit/clsXMLtoDict.h"
+#include "platform/BitmapData.h"
 #include "platform/DelayedCalls.h"
 #include "platform/DisplayTween.h"
 #include "platform/Log.h"
@@ -389,7 +391,53 @@ void clsMain::playVideo(int32_t index) {
 }
 
 void clsMain::setLanguage(const std::string& code) {
-    App::Log("Language '" + code + "' cannot be chosen: language packs are not part of this build yet.");
+    if (languageShield) return;  // a switch is reloading
+    if (!GlobalData::CheckLanguage(code)) return;
+    App::Log("Switching language to '" + code + "'");
+    auto black = pb::Bitmap::create(pb::BitmapData::create(1, 1, false, 0xFF000000));
+    languageShield = pb::Sprite::create();
+    languageShield->setName("languageShield");
+    languageShield->addChild(black);
+    languageShield->setX(APP_X);
+    languageShield->setY(APP_Y);
+    languageShield->setScaleX(APP_WIDTH);
+    languageShield->setScaleY(APP_HEIGHT);
+    const double alpha = gc && gc->msgboxDefaults ? gc->msgboxDefaults->backgroundAlpha : 0.5;
+    languageShield->setAlpha(std::isnan(alpha) ? 0.5 : alpha);
+    addChild(languageShield);
+    if (MoreApps::hideButton) MoreApps::hideButton();
+    clsOptions::language = code;
+    clsOptions::Save();
+    std::weak_ptr<clsMain> weak = std::static_pointer_cast<clsMain>(shared_from_this());
+    auto done = [weak] {
+        if (auto self = weak.lock()) self->languageLoaded();
+    };
+    if (services_.loadResources) services_.loadResources(code, done);
+    else done();
+}
+
+void clsMain::languageLoaded() {
+    LoadStrings();
+    if (cNavBar) cNavBar->updateButtonText();
+    AppCode::updateLanguage();
+    if (cPages && cPages->MainMenuBitmap) {
+        auto picture = std::move(cPages->MainMenuBitmap);
+        if (auto* holder = picture->parent()) holder->removeChild(picture.get());
+        if (auto data = picture->bitmapData()) data->dispose();
+    }
+    if (cMainMenu) {
+        if (auto menu = std::dynamic_pointer_cast<ZND_MainMenu>(cMainMenu)) menu->updateText();
+        if (cPages) cPages->checkMainMenuBitmap();
+    } else {
+        // Away from the menu (not reached from its flags): it is made anew, in the new language,
+        // when the book turns back to it.
+        PrevPage(-1);
+    }
+    if (languageShield) {
+        removeChild(languageShield);
+        languageShield.reset();
+    }
+    App::Log("Language '" + clsOptions::language + "' loaded");
 }
 
 void clsMain::showArrows() {

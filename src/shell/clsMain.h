@@ -134,8 +134,15 @@ public:
     std::shared_ptr<MoreApps> moreApps;
     /// Hides the page layer and the navigation bar and opens the video player on video `index`.
     void playVideo(int32_t index) override;
-    /// Language packs are not part of this build: logs that it cannot open.
+    /// Switches to the language when GlobalData::CheckLanguage holds (otherwise its prompt is
+    /// open): input shield up, more-apps button hidden, the option saved, the resources loaded
+    /// again for it, then languageLoaded. Ignored while a switch is reloading.
     void setLanguage(const std::string& code) override;
+    /// The end of a switch's reload: strings, the bar's texts, the language sounds, the main
+    /// menu's texts and its stored picture made anew; then the shield goes.
+    void languageLoaded();
+    /// The input shield over the art area while a switch reloads, or null.
+    std::shared_ptr<pb::Sprite> languageShield;
 
 
     /// Unless quiet, hands the message to the console (which also traces it). The log route

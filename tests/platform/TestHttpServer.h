@@ -52,16 +52,18 @@ public:
         int pieceDelayMs = 0;   ///< ...with this pause after each
         bool chunked = false;   ///< chunked transfer encoding (no announced size) instead of Content-Length
         bool hang = false;      ///< read the request, never answer
+        long cutAfter = -1;     ///< announce the whole body but close after this many bytes of it
     };
 
-    TestHttpServer() {
+    /// Listens on `port` (0: one the system picks).
+    explicit TestHttpServer(int port = 0) {
         listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         int one = 1;
         ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
+        addr.sin_port = htons(uint16_t(port));
         ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         ::listen(listenFd_, 16);
         socklen_t len = sizeof addr;
@@ -168,8 +170,9 @@ private:
         bool ok = sendAll(fd, head);
         size_t pieces = size_t(std::max(1, r.pieces));
         size_t step = (r.body.size() + pieces - 1) / pieces;
-        for (size_t at = 0; ok && at < r.body.size(); at += step) {
-            std::string part = r.body.substr(at, step);
+        const size_t sent = r.cutAfter >= 0 ? std::min(r.body.size(), size_t(r.cutAfter)) : r.body.size();
+        for (size_t at = 0; ok && at < sent; at += step) {
+            std::string part = r.body.substr(at, std::min(step, sent - at));
             if (r.chunked) {
                 char size[32];
                 std::snprintf(size, sizeof size, "%zx\r\n", part.size());
