@@ -27,6 +27,7 @@
 #include "platform/Files.h"
 #include "platform/HeadlessHost.h"
 #include "platform/TestHttpServer.h"
+#include "platform/ZipReader.h"
 #include "shell/BookApp.h"
 #include "shell/LanguageDownloader.h"
 #include "shell/LanguagePack.h"
@@ -240,7 +241,14 @@ TEST_F(LanguagePackEndToEndTest, TheSpanishFlagDownloadsInstallsAndSwitchesAndAR
     EXPECT_GT(downloader->prog->shownScale(), 0.2);
     downloader.reset();
 
+    // While the texts reload, a shield over the app catches every tap: the English flag does nothing.
+    ASSERT_TRUE(stepUntil([&] { return main->languageShield != nullptr; }, 10));
+    EXPECT_TRUE(main->Modal.empty()) << "the install box closed";
+    trace.clear();
+    tapFlag("en");
+    EXPECT_EQ(tracedAt("Clicked language"), -1);
     ASSERT_TRUE(stepUntil([&] { return inSpanish(); }, 30)) << "the switch did not end in Spanish";
+    EXPECT_FALSE(main->languageShield);
     EXPECT_TRUE(main->Modal.empty());
     EXPECT_FALSE(LanguageDownloader::running());
     EXPECT_EQ(GlobalData::langFolder, "app-storage:/languages/es/");
@@ -294,6 +302,7 @@ TEST_F(LanguagePackEndToEndTest, EveryFailedDownloadLeavesEnglishWithAMessageAnd
         {"truncated pack", TestHttpServer::Response{200, pack.substr(0, pack.size() / 2)}, "Unzip error: "},
         {"corrupt pack", TestHttpServer::Response{200, damaged}, "Unzip error: "},
         {"not a pack at all", TestHttpServer::Response{200, "<html>captive portal</html>"}, "Unzip error: "},
+        {"empty archive", TestHttpServer::Response{200, ""}, "Unzip error: "},
     };
     startApp();
     for (const Case& c : cases) {
@@ -388,4 +397,54 @@ TEST_F(LanguagePackEndToEndTest, AnOutOfDatePackOffersTheUpdateAndFetchesThePatc
     EXPECT_NE(std::find(asked.begin(), asked.end(), "/remote/languages/samplebook/es_patch.zip"), asked.end());
     EXPECT_EQ(packRequests(), 1) << "the patch alone";
     EXPECT_FALSE(fs::exists(storage / "languages/es/Version_0.txt")) << "the old pack was replaced whole";
+}
+
+TEST_F(LanguagePackEndToEndTest, CodesAndFileNamesFromOutsideNeverReachBeyondAppStorage) {
+    // A picture just outside app storage, and a pack whose local.xml climbs out to it and out of
+    // the application folder.
+    const fs::path outside = storage.parent_path() / (storage.filename().string() + "-outside.png");
+    fs::copy_file(appDir / "images/icons/Menu.png", outside, fs::copy_options::overwrite_existing);
+    const std::string climb = "../../../" + outside.filename().string();
+    pb::ZipReader sample;
+    ASSERT_TRUE(sample.openBytes(std::vector<uint8_t>(pack.begin(), pack.end())));
+    std::vector<pb::test::ZipItem> items;
+    for (const auto& e : sample.entries()) {
+        if (e.isFolder) continue;
+        auto bytes = sample.read(e.index);
+        ASSERT_TRUE(bytes);
+        std::string content(bytes->begin(), bytes->end());
+        if (e.name == "es/local.xml") {
+            const std::string extra = "<Bitmap name=\"Climber\">%LANG%/" + climb + "</Bitmap><Bitmap name=\"DataClimber\">" +
+                                      climb + climb + "</Bitmap>";
+            content.insert(content.find("<Bitmaps>") + 9, extra);
+        }
+        items.push_back({e.name, content});
+    }
+    const fs::path hostile = storage.parent_path() / (storage.filename().string() + "-hostile.zip");
+    pb::test::makeZip(hostile, items);
+    serve({200, pb::test::slurp(hostile)});
+    fs::remove(hostile);
+
+    startApp();
+    askForSpanish();
+    ASSERT_TRUE(stepUntil([&] { return inSpanish(); }, 30));
+    EXPECT_FALSE(GlobalData::getBitmap("Climber")) << "a pack's file name climbing out of storage loads nothing";
+    EXPECT_FALSE(GlobalData::getBitmap("DataClimber"));
+    EXPECT_TRUE(GlobalData::getBitmap("MainMenu_Title1")) << "the pack's own files load";
+    fs::remove(outside);
+
+    // A hand-edited saved language that would name a folder elsewhere is never used for one; a
+    // code app.xml does not offer falls back even with a folder and a marker of its own.
+    for (const char* code : {"../..", "es/../../x", "fr"}) {
+        SCOPED_TRACE(code);
+        stopApp();
+        pb::Files::writeText("languages/fr/Version_.txt", "");
+        clsOptions::language = code;
+        clsOptions::Save();
+        clsOptions::ResetToDefaults();
+        startApp();
+        EXPECT_EQ(GlobalData::targetLang, "en");
+        EXPECT_EQ(clsOptions::language, "en");
+        EXPECT_EQ(GlobalData::langFolder, "app:/_data/languages/en/");
+    }
 }
