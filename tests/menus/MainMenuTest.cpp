@@ -6,6 +6,7 @@
 #include "asData/clsOptions.h"
 #include "anim/Wobbler.h"
 #include "kit/Captcha.h"
+#include "kit/clsMsgBox.h"
 #include "menus/Freemium.h"
 #include "menus/MenuAppFixture.h"
 #include "menus/clsMainMenu.h"
@@ -77,6 +78,12 @@ TEST_F(MainMenuTest, FlagsStandRightToLeftFromTheTopRightWithTheCurrentOneGlowin
     EXPECT_TRUE(menu->LanguageImages[1]->filters().empty());
     tap(menu->LanguageButtons[1]);
     EXPECT_NE(tracedAt("Clicked language 'es'"), -1);
+    // Spanish is a pack not downloaded yet: its prompt opens, and "No" closes it.
+    ASSERT_FALSE(main->Modal.empty());
+    auto prompt = std::dynamic_pointer_cast<clsMsgBox>(main->Modal.back());
+    ASSERT_TRUE(prompt && prompt->Msgbox_Id == "DownloadPrompt");
+    tap(prompt->button2());
+    EXPECT_TRUE(main->Modal.empty());
     tap(menu->LanguageButtons[0]);
     EXPECT_NE(tracedAt("Clicked language 'en'"), -1);
 
