@@ -18,6 +18,7 @@
 
 #include "asData/GlobalData.h"
 #include "asData/clsOptions.h"
+#include "book/ReaderBox.h"
 #include "book/ZND_BookPage.h"
 #include "kit/Captcha.h"
 #include "kit/GateInput.h"
@@ -31,6 +32,7 @@
 #include "shell/BookApp.h"
 #include "shell/LanguageDownloader.h"
 #include "shell/LanguagePack.h"
+#include "shell/clsPages.h"
 #include "support/ShippedAppFixture.h"
 #include "support/ZipMaker.h"
 
@@ -212,6 +214,8 @@ TEST_F(LanguagePackEndToEndTest, TheSpanishFlagDownloadsInstallsAndSwitchesAndAR
     serve({.body = pack, .pieces = 4, .pieceDelayMs = 150});
     startApp();
     EXPECT_EQ(menu()->btnHelp->text(), "Help");
+    ASSERT_TRUE(GlobalData::narration);
+    const double englishNarration = GlobalData::narration->lengthMs();
     shot("01-menu-english");
 
     tapFlag("es");
@@ -264,6 +268,22 @@ TEST_F(LanguagePackEndToEndTest, TheSpanishFlagDownloadsInstallsAndSwitchesAndAR
     EXPECT_GT(shareShown(*spanishMenu, *menu()->TitleImages[0]->getChildAt(0), *title), 0.9)
         << "the Spanish title picture shows";
 
+    // The book in Spanish: the star turns to the first page, whose narration box holds the Spanish
+    // text and whose narration is the pack's own recording.
+    ASSERT_TRUE(GlobalData::narration && ZND_BookPage::defaultVoiceover == GlobalData::narration);
+    EXPECT_GT(GlobalData::narration->lengthMs(), 10000);
+    EXPECT_NE(GlobalData::narration->lengthMs(), englishNarration);
+    tap(*menu()->btnReadToMe);
+    ASSERT_TRUE(stepUntil([&] { return main->CurrentPage == 0 && !main->cPages->AutoPageTurn_InProgress; }, 30));
+    auto page = main->cPages->CurrentPage;
+    ASSERT_TRUE(page && !page->readers.empty());
+    EXPECT_EQ(page->readers[0]->getWord(0), "Pip");
+    EXPECT_EQ(page->readers[0]->getWord(1), "el");
+    EXPECT_EQ(page->readers[0]->getWord(2), "erizo");
+    host.step(10);
+    shot("05-first-page-spanish");
+    page.reset();
+
     // A restart finds the saved choice and the installed pack: Spanish at once, nothing fetched.
     stopApp();
     startApp();
@@ -271,7 +291,7 @@ TEST_F(LanguagePackEndToEndTest, TheSpanishFlagDownloadsInstallsAndSwitchesAndAR
     EXPECT_EQ(menu()->btnHelp->text(), "Ayuda");
     EXPECT_EQ(packRequests(), 1) << "nothing fetched again";
     host.step(30);
-    auto restarted = shot("05-restarted-spanish");
+    auto restarted = shot("06-restarted-spanish");
     ASSERT_TRUE(restarted);
     ASSERT_FALSE(menu()->TitleImages.empty());
     EXPECT_GT(shareShown(*restarted, *menu()->TitleImages[0]->getChildAt(0), *title), 0.9);
