@@ -113,7 +113,7 @@ protected:
             SCOPED_TRACE(round);
             ASSERT_TRUE(stepUntil([&] { return g->currentRound == round && !g->newRound && g->canDrag; }, 300));
             host.step(2);
-            if (shots && round == 3) shot("4-round3");
+            if (shots && round > 1) shot("4-round" + std::to_string(round));
             const auto [ws, wo] = kWrong[round];
             const pb::Point home{g->shape(ws)->x(), g->shape(ws)->y()};
             drag(ws, wo, shots && round == 1 ? "2-wrong-answer" : "");

@@ -164,14 +164,17 @@ def instructions():
     return c.image()
 
 
-# cart colour, driver colour, driver's ears
-VEHICLES = {"Pokkel1": (0xF2A03D, 0xE85D75, "round"), "Pokkel2": (0x6CC551, 0x6A5ACD, "pointy"),
-            "Pokkel3": (0x9B6BD6, 0xF2C230, "round")}
+# cart colour, driver colour, driver's ears, height: each stands on the road from where the round
+# places it (Pokkel1 in round 2, Pokkel2 on round 4's left cliff, Pokkel3 in rounds 1 and 3).
+VEHICLES = {"Pokkel1": (0xF2A03D, 0xE85D75, "round", 130), "Pokkel2": (0x6CC551, 0x6A5ACD, "pointy", 93),
+            "Pokkel3": (0x9B6BD6, 0xF2C230, "round", 113)}
 
 
-def vehicle_frame(body, driver, ears, i):
+def vehicle_frame(body, driver, ears, height, i):
     """One of eight frames of a cart driven by a crew member, its wheels turning, its body bobbing."""
-    c = Canvas(160, 130)
+    k = height / 130.0
+    c = Canvas(int(round(160 * k)), height)
+    c.cr.scale(k, k)
     bob = 2 if i % 2 else 0
     shapes.creature(c, 82, 44 + bob, 22, driver, ears)
     c.rounded(18, 58 + bob, 124, 42, 14, body, INK, 4)
@@ -322,8 +325,8 @@ def write(w, save_png, header_comment):
         save_png(piece(name), w.path(FOLDER + "Shapes/%s.png" % name), colours=32)
     save_png(spark(), w.path(FOLDER + "FirePart.png"), colours=32)
     save_png(instructions(), w.path(FOLDER + "Instructions.png"), colours=64)
-    for name, (body, driver, ears) in VEHICLES.items():
-        frames = {str(i + 1): vehicle_frame(body, driver, ears, i) for i in range(8)}
+    for name, (body, driver, ears, height) in VEHICLES.items():
+        frames = {str(i + 1): vehicle_frame(body, driver, ears, height, i) for i in range(8)}
         atlas.build(frames, w.path(FOLDER + name + ".png"), w.path(FOLDER + name + ".json"), width=660,
                     colours=128, save=save_png)
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<!-- %s -->" % header_comment]
