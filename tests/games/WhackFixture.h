@@ -48,9 +48,9 @@ protected:
         ShellFixture::TearDown();
     }
 
-    /// The shell on its menu, then the game by its cross-fade (arrival `from`); returns once the
-    /// game runs and the cross-fade is over.
-    void open(int from = int(ZND_BookPage::FROM_ARCADE_MENU)) {
+    /// The shell on its menu, then the game by its cross-fade (arrival `from`), made as on a slow
+    /// device when asked; returns once the game runs and the cross-fade is over.
+    void open(int from = int(ZND_BookPage::FROM_ARCADE_MENU), bool slowDevice = false) {
         if (!main) {
             clsMain::Services services;
             services.mainMenuPage = clsPages::classOf<WhackMenu>();
@@ -60,6 +60,7 @@ protected:
             main->PreMainMenuInit();
             main->showMainMenu();
         }
+        if (slowDevice) EntryObject::isSlow = true;  // as the shell sets it on an old device
         main->FadeToPage(clsPages::classOf<WhackaRaddish>(), from);
         ASSERT_TRUE(stepUntil([&] { return game() && game()->isRunning() && !main->cPages->Fading; }, 300))
             << "page " << (game() ? "made" : "missing") << ", running " << (game() && game()->isRunning())

@@ -321,6 +321,23 @@ TEST_F(WhackFixture, AResetDropsFlightsAndPendingCallsAndEmptiesEveryHole) {
     EXPECT_EQ(radish(5).rotation(), 0);
 }
 
+TEST_F(WhackFixture, OnASlowDeviceNoDancersAreLoadedOrRise) {
+    open(int(ZND_BookPage::FROM_ARCADE_MENU), true);
+    auto& g = *game();
+    EXPECT_TRUE(g.isSlow);
+    for (const auto& sheet : g.danceSheets) EXPECT_FALSE(sheet);
+    auto dancers = std::dynamic_pointer_cast<pb::DisplayObjectContainer>(g.scene_mc->getChildByName("Dancers_MC"));
+    ASSERT_TRUE(dancers);
+    const bool shown = dancers->visible();
+    const double y = dancers->getChildByName("Dancer1_MC")->y();
+    untilStarted();
+    g.counter = WhackaRaddish::TARGET;
+    ASSERT_TRUE(stepUntil([&] { return g.GameOver; }, 60));
+    host.step(60);
+    EXPECT_EQ(dancers->visible(), shown) << "the dancers' container stays as the scene has it";
+    EXPECT_EQ(dancers->getChildByName("Dancer1_MC")->y(), y);
+}
+
 // An app folder that is the sample data without the game's introduction.
 class WhackNoIntroTest : public WhackFixture {
 protected:
