@@ -16,6 +16,7 @@
 #include "games/WhackaRaddish/WhackaRaddish.h"
 #include "kit/clsStandardButton.h"
 #include "menus/ZND_MainMenu.h"
+#include "menus/mcNavBar.h"
 #include "platform/BitmapData.h"
 #include "platform/HeadlessHost.h"
 #include "shell/BookApp.h"
@@ -36,6 +37,39 @@ protected:
     WhackaRaddishEndToEndTest() : ShippedAppRun("pb-e2e-whack") {}
 
     clsPages& pages() { return *main->cPages; }
+    // Strikes radishes as they come up (well up out of their holes) until the count is 20;
+    // `struck` runs after each strike. False when twenty did not come in time.
+    template <class Fn>
+    bool strikeTwenty(WhackaRaddish& g, Fn struck) {
+        for (int frames = 0; g.counter < WhackaRaddish::TARGET && frames < 4000; ++frames) {
+            host.step();
+            for (int hole : g.radishIndexes) {
+                auto& clip = *g.radishArray[size_t(hole - 1)];
+                if (clip.currentFrame() < WhackaRaddish::STRIKE_FRAME + 4) continue;
+                auto at = screenchecks::pointOn(clip, host.stage(), 4);
+                if (!at) continue;
+                tapAt(*at);
+                struck(*at);
+                break;
+            }
+        }
+        return g.counter == WhackaRaddish::TARGET;
+    }
+    static pb::DisplayObjectPtr findByName(const pb::DisplayObjectPtr& in, const std::string& name) {
+        auto box = std::dynamic_pointer_cast<pb::DisplayObjectContainer>(in);
+        if (!box) return nullptr;
+        for (const auto& child : box->children()) {
+            if (child->name() == name) return child;
+            if (auto found = findByName(child, name)) return found;
+        }
+        return nullptr;
+    }
+    void expectNoFailureLines() {
+        std::vector<std::string> failures;
+        for (const auto& l : trace)
+            if (isFailureLine(l)) failures.push_back(l);
+        EXPECT_TRUE(failures.empty()) << "first failure line: " << (failures.empty() ? "" : failures.front());
+    }
     WhackaRaddish* game() { return dynamic_cast<WhackaRaddish*>(pages().CurrentPage.get()); }
     // Turns by the next arrow once it has faded in; the page index after the turn.
     int turnNext() {
@@ -74,29 +108,15 @@ TEST_F(WhackaRaddishEndToEndTest, FromPageThreeByTheNextArrowThroughTwentyRadish
     ASSERT_TRUE(stepInRealTimeUntil([&] { return g.gameStarted; }, 20)) << "the introduction did not end";
 
     // Twenty radishes struck as they come up; the first strike is photographed as it lands.
-    pb::BitmapDataPtr before, struck;
-    int frames = 0;
-    while (g.counter < WhackaRaddish::TARGET && frames < 4000) {
-        host.step();
-        ++frames;
-        for (int hole : g.radishIndexes) {
-            auto& clip = *g.radishArray[size_t(hole - 1)];
-            if (clip.currentFrame() < WhackaRaddish::STRIKE_FRAME + 4) continue;
-            auto at = screenchecks::pointOn(clip, host.stage(), 4);
-            if (!at) continue;
-            if (!before) before = shot("02-radish-up");
-            tapAt(*at);
-            if (!struck) {
-                host.step(3);
-                struck = shot("03-radish-struck");
-                ASSERT_TRUE(before && struck);
-                const pb::Rect around{at->x - 80, at->y - 120, 160, 200};
-                EXPECT_GT(differing(*before, *struck, around), 200) << "the impact and the flight show";
-            }
-            break;
-        }
-    }
-    ASSERT_EQ(g.counter, WhackaRaddish::TARGET) << "after " << frames << " frames";
+    pb::BitmapDataPtr before = shot("02-field"), struck;
+    ASSERT_TRUE(strikeTwenty(g, [&](pb::Point at) {
+        if (struck) return;
+        host.step(3);
+        struck = shot("03-radish-struck");
+        ASSERT_TRUE(before && struck);
+        const pb::Rect around{at.x - 80, at.y - 120, 160, 200};
+        EXPECT_GT(differing(*before, *struck, around), 200) << "the radish, the impact and the flight show";
+    })) << "twenty radishes did not come";
     host.step(4);
     auto twenty = shot("04-count-twenty");
     ASSERT_TRUE(stepUntil([&] { return g.GameOver; }, 60));
@@ -121,8 +141,41 @@ TEST_F(WhackaRaddishEndToEndTest, FromPageThreeByTheNextArrowThroughTwentyRadish
     host.step(10);
     shot("07-next-page");
 
-    std::vector<std::string> failures;
-    for (const auto& l : trace)
-        if (isFailureLine(l)) failures.push_back(l);
-    EXPECT_TRUE(failures.empty()) << "first failure line: " << (failures.empty() ? "" : failures.front());
+    expectNoFailureLines();
+}
+
+TEST_F(WhackaRaddishEndToEndTest, FromTheGamesMenuThroughTwentyRadishesBackToTheMainMenu) {
+    main = BookApp::start(host.stage());
+    ASSERT_TRUE(stepUntil([&] { return !main->cSplashScreens && !main->bmBlack && main->cMainMenu; }, 900));
+    auto& bar = *main->cNavBar;
+    tap(bar.mcHitArea_Open1);
+    ASSERT_TRUE(stepUntil([&] { return bar.y() == bar.MinY; }, 40)) << "the bar did not open";
+    tap(bar.btnArcade);
+    ASSERT_TRUE(stepUntil([&] { return bar.ArcadeMenu->Opened; }, 40));
+    host.step(20);  // the menu has slid in
+    shot("10-games-menu");
+    auto slot = findByName(bar.ArcadeMenu, "button_0");
+    ASSERT_TRUE(slot) << "the games menu has the radish game's slot";
+    // A press held for a frame, as a finger does: the scrolling menu tells taps from drags.
+    const pb::Rect r = slot->getBounds(&host.stage());
+    host.press(r.x + r.width / 2, r.y + r.height / 2);
+    host.step();
+    host.release(r.x + r.width / 2, r.y + r.height / 2);
+    ASSERT_TRUE(stepUntil([&] { return game() && game()->isRunning() && !pages().Fading; }, 300))
+        << "the radish game did not open";
+    auto& g = *game();
+    EXPECT_EQ(g.loadedFrom(), int(ZND_BookPage::FROM_ARCADE_MENU));
+    host.step(30);
+    EXPECT_FALSE(pages().PageTurnArrowNext->visible() && pages().PageTurnArrowNext->alpha() > 0)
+        << "no page-turn arrows from the games menu";
+    shot("11-from-games-menu");
+    ASSERT_TRUE(stepInRealTimeUntil([&] { return g.gameStarted; }, 20)) << "the introduction did not end";
+    ASSERT_TRUE(strikeTwenty(g, [](pb::Point) {}));
+    ASSERT_TRUE(stepUntil([&] { return g.EndOfLevel && g.EndOfLevel->messageButton; }, 400)) << "no summary";
+    EXPECT_TRUE(g.EndOfLevel->returnToLastPage);
+    tap(g.EndOfLevel->messageButton);
+    ASSERT_TRUE(stepUntil([&] { return main->CurrentPage == -1 && main->cMainMenu && !main->navigationBusy(); }, 300))
+        << "the summary did not lead back to the main menu";
+    shot("12-back-on-the-main-menu");
+    expectNoFailureLines();
 }

@@ -17,11 +17,13 @@
 
 class ShippedAppRun : public ShippedAppFixture {
 protected:
-    /// `shotFolder` names the screenshots' folder under the temporary folder.
+    /// `shotFolder` begins the name of each test's screenshot folder under the temporary folder.
     explicit ShippedAppRun(std::string shotFolder) : shotFolder_(std::move(shotFolder)) {}
     void SetUp() override {
         ShippedAppFixture::SetUp();
-        shots = std::filesystem::temp_directory_path() / (shotFolder_ + "-" + std::to_string(::getpid()));
+        shots = std::filesystem::temp_directory_path() /
+                (shotFolder_ + "-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(shots);
     }
     void TearDown() override {
