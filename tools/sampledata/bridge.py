@@ -1,7 +1,8 @@
 """The bridge game's data, for the second data folder: the scene, the background and the four rounds'
 bridge overlays, the tray shapes and their dotted gaps, the spark of the fireworks, the three
 vehicles' frame sheets, and the sounds (the intro and the shape names spoken by espeak-ng, the
-pick-up, placing, vehicle, fireworks and praise sounds, and the game's music when nothing else made it).
+pick-up, placing, vehicle, fireworks and praise sounds). The celebration dancers and the game's music
+are the radish game's, which whack.py writes into both data folders.
 
 The shapes fit the game's round table: squares and right-angled triangles are 133 x 133, the
 equilateral triangles 133 wide and 115 high, each drawn from its top-left corner. The two halves of
@@ -11,7 +12,7 @@ shape of the piece that fills it (Dotted_RightTri_2 takes rightTri3, Dotted_Righ
 import math
 
 from . import atlas, audio, shapes
-from .bridge_files import FIREWORKS, FOLDER, MUSIC, SCENE, SOUNDS
+from .bridge_files import FIREWORKS, FOLDER, SCENE, SOUNDS
 from .canvas import Canvas, darker, lighter
 from .shapes import INK, WHITE
 from .texts import E, render
@@ -192,27 +193,6 @@ def vehicle_frame(body, driver, ears, height, i):
     return c.image()
 
 
-# The five celebration dancers: (sheet name, body colour, ears, antenna, hat).
-DANCERS = [("LIRRA", 0xE85D9E, "round", True, None), ("ZEV", 0x4B9CD5, "pointy", False, None),
-           ("MOSSUP", 0x6CC551, "round", False, "leaf"), ("JORV", 0xF28C28, "pointy", True, None),
-           ("FENNICK", 0x9B6BD3, "round", False, "crown")]
-DANCER_FRAMES = 19
-
-
-def dancer_frame(body, ears, antenna, hat, i):
-    """Frame i of a dance: a hop and a sway, once round in DANCER_FRAMES frames."""
-    c = Canvas(130, 170)
-    phase = 2 * math.pi * i / DANCER_FRAMES
-    hop = abs(math.sin(phase)) * 16
-    c.ellipse(65, 160, 34 - hop / 2, 7, INK, alpha=0.25)
-    c.cr.save()
-    c.cr.translate(65, 100 - hop)
-    c.cr.rotate(0.18 * math.sin(phase))
-    shapes.creature(c, 0, 0, 40, body, ears, antenna, hat=hat)
-    c.cr.restore()
-    return c.image()
-
-
 # --- scene -------------------------------------------------------------------------------------
 
 def scene_library():
@@ -272,25 +252,6 @@ def fireworks():
     return audio.fade_out(audio.normalise(audio.mix(*tracks)), 0.2)
 
 
-def music():
-    """A bouncy loop for the game: a plucked bass and a bell tune over eight bars."""
-    beat = 0.25
-    bass = [130.81, 130.81, 196.0, 130.81, 174.61, 174.61, 261.63, 174.61,
-            146.83, 146.83, 220.0, 146.83, 196.0, 196.0, 293.66, 196.0]
-    tune = [523.25, 0, 659.25, 783.99, 0, 659.25, 698.46, 0, 880.0, 783.99, 0, 659.25, 587.33, 0, 659.25, 523.25]
-    tracks = []
-    for bar in range(8):
-        for i in range(16):
-            t = (bar * 16 + i) * beat / 2
-            if i % 2 == 0:
-                tracks.append((t, audio.tone(bass[(bar % 4) * 4 + (i // 4)] / 2, beat, 9, audio.SOFT), 0.45))
-            f = tune[i] if bar % 2 == 0 else tune[(i + 8) % 16]
-            if f:
-                tracks.append((t, audio.tone(f, beat * 0.9, 7, audio.BELL), 0.3))
-    samples = audio.mix(*tracks)
-    return audio.fade_out(audio.normalise(samples[:int(audio.RATE * beat * 64)], 0.7), 0.05)
-
-
 SPOKEN = [
     ("INTRO.mp3", "Pokkel and friends need a bridge! Drag each shape from the top into the gap where it fits."),
     ("Triangles/EQUALATERAL TRIANGLE_A.mp3", "Equilateral triangle"),
@@ -335,13 +296,3 @@ def write(w, save_png, header_comment):
         out.write("\n".join(lines) + "\n")
     for path, samples, kbps in sounds():
         audio.encode_mp3(samples, w.path(path), kbps=kbps)
-    # The dancers and the music are the radish game's as well; made here only when nothing
-    # else has made them.
-    for name, body, ears, antenna, hat in DANCERS:
-        base = "images/games/%s_CELEBRATE" % name
-        if base + ".png" in w.written:
-            continue
-        frames = {str(i + 1): dancer_frame(body, ears, antenna, hat, i) for i in range(DANCER_FRAMES)}
-        atlas.build(frames, w.path(base + ".png"), w.path(base + ".json"), width=700, colours=128, save=save_png)
-    if MUSIC not in w.written:
-        audio.encode_mp3(music(), w.path(MUSIC), kbps=32)
