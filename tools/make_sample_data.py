@@ -15,8 +15,8 @@ import sys
 sys.dont_write_bytecode = True  # keep tools/ free of cache folders
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from sampledata import (atlas, audio, bridge, bridge_files, check, colouring, menus, narration,  # noqa: E402
-                        page_atlas, pages, pictures, props, spanish, texts, video, whack)
+from sampledata import (atlas, audio, bridge, bridge_files, bubble, check, colouring, menus,  # noqa: E402
+                        narration, page_atlas, pages, pictures, props, spanish, texts, video, whack)
 from sampledata.canvas import require_font, save_jpeg, save_png  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -26,7 +26,8 @@ SPANISH_PACK = os.path.join(REPO, "tests", "data", "packs", "es.zip")
 # Folders whose every file this generator makes; files left there from an earlier run are removed.
 OWNED_FOLDERS = ["images/icons", "images/mainmenu", "images/navbar", "sounds/interface",
                  "languages/en/sounds/words", "scenes/pages", "scenes/menus", "sounds/Pages",
-                 "images/pages/Coloring", "images/pages/BridgeGame", "sounds/games/BridgeGame"] + whack.OWNED_FOLDERS
+                 "images/pages/Coloring", "images/pages/BridgeGame", "sounds/games/BridgeGame"] + \
+    whack.OWNED_FOLDERS + bubble.OWNED_FOLDERS
 
 
 
@@ -124,6 +125,7 @@ def make_extra(w):
     Each game (or other extra) writes its files from a module of its own, called here."""
     bridge.write(w, save_png, texts.GENERATED)
     video.write_files(w, save_png, texts.GENERATED)
+    bubble.write(w, save_png, texts.GENERATED)
 
 
 def build(out, extra):
@@ -164,11 +166,13 @@ def main():
         require_font()
         for index, out in enumerate(outs):
             build(out, extra=index == 1)
-    return max(report(out) for out in outs)
+    return max(report(out, extra=index == 1) for index, out in enumerate(outs))
 
 
-def report(out):
+def report(out, extra=False):
     found = check.problems(out)
+    if extra:
+        found += bubble.problems(out)
     for page in texts.PAGES:
         found += page_atlas.problems(out, page["folder"], page["name"])
     found += bridge_files.problems(out, lambda rel: os.path.isfile(os.path.join(out, rel)))

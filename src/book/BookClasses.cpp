@@ -5,6 +5,7 @@
 #include "book/PageClasses.h"
 #include "colouring/Coloring_Book.h"
 #include "games/BridgeGame/BridgeGame.h"
+#include "games/BubbleGame/BubbleGame.h"
 #include "games/WhackaRaddish/WhackaRaddish.h"
 #include "menus/Freemium.h"
 
@@ -18,6 +19,7 @@ std::map<std::string, PageClasses::PageClass> PageClasses::builtIn() {
         {"Page04", classOf<Freemium>()},
         {"Coloring_Book", classOf<Coloring_Book>()},
         {"BridgeGame", classOf<BridgeGame>()},
+        {"BubbleGame", classOf<BubbleGame>()},
     };
 }
 

@@ -7,23 +7,14 @@
 #include <string>
 
 #include "platform/Files.h"
-#include "platform/HeadlessHost.h"
 #include "shell/BookApp.h"
 #include "shell/clsMain.h"
 #include "shell/clsPages.h"
-#include "support/ShippedAppFixture.h"
+#include "support/HeadlessAppFixture.h"
 
 namespace {
 
-class ExtraDataFolderTest : public ShippedAppFixture {
-protected:
-    template <class Fn>
-    bool stepUntil(Fn done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) host.step();
-        return done();
-    }
-    pb::HeadlessHost host{1024, 768};
-};
+class ExtraDataFolderTest : public HeadlessAppFixture {};
 
 }  // namespace
 
@@ -31,8 +22,7 @@ TEST_F(ExtraDataFolderTest, TheAppStartsOnTheSecondFolderAndReachesTheMainMenu) 
     useDataFolder("_data_extra");
     ASSERT_EQ(std::filesystem::path(pb::Files::appFolder()).filename(), "_data_extra");
     main = BookApp::start(host.stage());
-    ASSERT_TRUE(stepUntil([&] { return main->cMainMenu && !main->cSplashScreens && !main->bmBlack; }, 900))
-        << "the main menu did not show";
+    ASSERT_TRUE(runToMainMenu()) << "the main menu did not show";
     EXPECT_EQ(main->CurrentPage, -1);
     EXPECT_TRUE(main->cMainMenu->isRunning());
 
