@@ -58,7 +58,15 @@ inline fs::path own(const fs::path& src, const fs::path& dst, const std::string&
             fs::create_directories(to);
         }
     }
-    return dst / rel;
+    // A link to the checkout's file (or to one of a sheet's pair, named rel plus an extension)
+    // would carry the write into the data folder itself.
+    const fs::path target = dst / rel;
+    std::vector<fs::path> links;
+    for (const auto& e : fs::directory_iterator(target.parent_path()))
+        if (e.is_symlink() && e.path().filename().string().rfind(target.filename().string(), 0) == 0)
+            links.push_back(e.path());
+    for (const auto& link : links) fs::remove(link);
+    return target;
 }
 
 // A picture of one colour: a full block, or a triangle (point up or down, or right-angled).
