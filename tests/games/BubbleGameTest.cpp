@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/App.h"
+#include "core/EntryObject.h"
 #include "games/BubbleGame/BubbleGame.h"
 #include "kit/clsSupport.h"
 #include "platform/AudioDevice.h"
@@ -54,9 +55,10 @@ protected:
     /// The app as it ships on the second folder, on to its main menu, then the game as the games
     /// menu opens it (the test's own classes by the same way).
     template <class Game = BubbleGame>
-    void open(int from = int(ZND_BookPage::FROM_ARCADE_MENU)) {
+    void open(int from = int(ZND_BookPage::FROM_ARCADE_MENU), bool slow = false) {
         main = BookApp::start(host.stage());
         ASSERT_TRUE(runToMainMenu());
+        EntryObject::isSlow = slow;  // the start-up's device check set it; the game reads it when made
         main->FadeToPage(clsPages::classOf<Game>(), from);
         ASSERT_TRUE(stepUntil([&] { return game() && game()->isRunning() && !main->cPages->Fading; }, 300));
     }
@@ -117,6 +119,7 @@ TEST_F(BubbleGameTest, FifteenWordsWithWrongAnswersPlayToTheSummaryWhichLeadsBac
             EXPECT_EQ(wrong->state, 4);
             EXPECT_EQ(count("Dressup/wrong bubble.mp3"), misses + 1);
             ASSERT_TRUE(stepUntil([&] { return wrong->state == 6; }, 30));
+            EXPECT_FALSE(game()->Bubble_Particles.empty()) << "small bubbles trail the shrinking letter";
             EXPECT_NEAR(wrong->letter->scaleX(), 0.8, 1e-9);
             ASSERT_TRUE(stepUntil([&] { return wrong->state == 1; }, 30)) << "the wrong bubble is stuck";
             EXPECT_EQ(wrong->letter->scaleX(), 1);
@@ -155,6 +158,7 @@ TEST_F(BubbleGameTest, FifteenWordsWithWrongAnswersPlayToTheSummaryWhichLeadsBac
 
     EXPECT_EQ(game()->Game_Phase, "Game_Over");
     EXPECT_TRUE(game()->finale->visible());
+    EXPECT_EQ(game()->dancers.size(), 5u);
     ASSERT_TRUE(stepInRealTimeUntil([&] { return game()->summary && game()->summary->messageButton; }, 10))
         << "no summary after the finale";
     EXPECT_EQ(game()->getChildIndex(game()->summary), game()->numChildren() - 1) << "the summary on top";
@@ -222,4 +226,20 @@ TEST_F(BubbleGameTest, AWordListShorterThanTheGameEndsItWhenItRunsOut) {
     EXPECT_EQ(game()->Game_Phase, "Game_Over");
     EXPECT_TRUE(game()->finale->visible());
     EXPECT_GE(tracedAt("BubbleGame: no words left after 2"), 0);
+}
+
+TEST_F(BubbleGameTest, OnASlowDeviceTheBackgroundIsStillsAndNothingTrailsOrDances) {
+    open(int(ZND_BookPage::FROM_ARCADE_MENU), true);
+    EntryObject::isSlow = false;  // the game took it at its construction
+    auto holder = [&](const char* name) {
+        return std::dynamic_pointer_cast<pb::DisplayObjectContainer>(game()->scene_mc->getChildByName(name));
+    };
+    untilBubblesUp();
+    EXPECT_EQ(holder("Sheet_Water")->numChildren(), 0);
+    for (const char* name : {"Sheet_Mossup", "Sheet_Pounder", "Sheet_Zev"})
+        EXPECT_GT(holder(name)->numChildren(), 0) << name << " shows its still";
+    EXPECT_TRUE(game()->dancers.empty());
+    tap(*bubble(false)->container);
+    host.step(5);
+    EXPECT_TRUE(game()->Bubble_Particles.empty()) << "no small bubbles on a slow device";
 }
