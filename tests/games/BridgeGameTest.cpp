@@ -351,4 +351,14 @@ TEST_F(BridgeGameTest, OnASlowDeviceNoDancersAndBurstsOfThreeTrails) {
     EXPECT_EQ(g->FireBlingCount, 3 * 19);
 }
 
+TEST_F(BridgeGameTest, TheFixturesOwnPicturesNeverWriteThroughIntoTheShippedFolder) {
+    // The dancers' sheets are shipped too: the fixture's stand-ins must be files of its own copy.
+    namespace fs = std::filesystem;
+    const std::string rel = "images/games/ZEV_CELEBRATE.png";
+    const fs::path shipped = fs::path(PB_SOURCE_DATA_DIR) / rel;
+    ASSERT_TRUE(fs::exists(shipped));
+    EXPECT_FALSE(fs::is_symlink(data / rel));
+    EXPECT_NE(fs::file_size(data / rel), fs::file_size(shipped));
+}
+
 }  // namespace
