@@ -425,6 +425,7 @@ TEST_F(DiskAudio, HeardPositionFollowsTheOutputAndNeverLeadsIt) {
     struct Sample {
         int64_t before, after;  // steady time around the reading
         double heard, mixed;
+        bool playing;
     };
     std::vector<Sample> samples;
     auto ch = sound->play(250);
@@ -435,6 +436,7 @@ TEST_F(DiskAudio, HeardPositionFollowsTheOutputAndNeverLeadsIt) {
         s.heard = ch->positionMs();
         s.mixed = ch->mixedPositionMs();
         s.after = OutputTimes::now();
+        s.playing = ch->playing();
         samples.push_back(s);
         return !ch->playing();
     }));
@@ -452,7 +454,9 @@ TEST_F(DiskAudio, HeardPositionFollowsTheOutputAndNeverLeadsIt) {
         EXPECT_GE(s.mixed, s.heard);
         EXPECT_LE(s.mixed - s.heard, 2 * bufferMs + 0.1);
         const double late = sourceAt(s.after), early = sourceAt(s.before);
-        if (late >= 0) {
+        // The end is reported once the mixer is done with the play, while its last buffer may
+        // still be on its way out: the reading after the end is the end position, checked below.
+        if (late >= 0 && s.playing) {
             EXPECT_LE(s.heard * kRate / 1000, late + 1) << "ahead of the output";
             if (early >= 0) {
                 EXPECT_GE(s.heard * kRate / 1000, early - AudioDevice::kBufferFrames - 1);
