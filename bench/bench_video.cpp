@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "GlWindow.h"
 #include "menus/ZND_VideoBox.h"
 #include "platform/BitmapData.h"
 #include "platform/FrameQueue.h"
@@ -55,18 +56,6 @@ double decodeAll(double& lengthMs, int64_t& pictures) {
     return msSince(t0);
 }
 
-struct Gl {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Gl() {
-        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        window = SDL_CreateWindow("bench", 0, 0, 1366, 768, SDL_WINDOW_OPENGL);
-        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    }
-};
-
 // Mean work of `frames` frames paced at 30 a second: step, walk, draw (always, even unchanged).
 double frames(pb::HeadlessHost& host, pb::SdlRenderer& sdl, SDL_Renderer* r, int count) {
     double work = 0;
@@ -81,9 +70,7 @@ double frames(pb::HeadlessHost& host, pb::SdlRenderer& sdl, SDL_Renderer* r, int
         host.stage().collect(list, state);
         sdl.invalidate();
         sdl.draw(list);
-        SDL_Rect one{0, 0, 1, 1};
-        uint32_t px;
-        SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        finishGl(r);
         sdl.present();
         work += msSince(t0);
         std::this_thread::sleep_until(next);
@@ -118,7 +105,7 @@ int main() {
     const auto storage = std::filesystem::temp_directory_path() / ("pb-bench-video-" + std::to_string(::getpid()));
     std::filesystem::create_directories(storage);
     setenv("PB_STORAGE_DIR", storage.c_str(), 1);
-    Gl gl;
+    GlWindow gl(1366, 768);
     if (!gl.renderer) {
         std::printf("no GL renderer\n");
         return 1;
