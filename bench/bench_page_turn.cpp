@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr double kPeriodMs = 1000.0 / 30;  // a frame at the app's 30 frames a second
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 struct Gl : GlWindow {
@@ -173,7 +174,7 @@ void BM_PageTurns(benchmark::State& state) {
         Frame frame;
     };
     Worst worstCairo, worstSdl;
-    std::vector<double> curlCairo, curlSdl, ratioCairo, ratioSdl, shownCairo, shownSdl;
+    std::vector<double> curlCairo, curlSdl, ratioCairo, ratioSdl, shownCairo, shownSdl, longestWindowFrame;
     uint64_t shownUploads = 0, shownLayouts = 0, shownPictures = 0;
     int turns = 0;
     const uint64_t ahead0 = b.sdl ? b.sdl->preparedUploads() : 0;
@@ -183,7 +184,7 @@ void BM_PageTurns(benchmark::State& state) {
         ++turns;
         for (int i = 0; i < 45; ++i) b.frame();  // the page plays on; the next tap comes later
         std::vector<double> c, s;
-        double maxC = 0, maxS = 0;
+        double maxC = 0, maxS = 0, longest = kPeriodMs;
         for (const Frame& f : frames) {
             if (std::getenv("PB_BENCH_FRAMES"))  // every frame of every turn, to see where the time goes
                 std::printf("turn %d %-15s app %6.1f cairo %6.1f gl %6.1f ms, %llu uploads, %llu layouts, %llu text pictures\n",
@@ -197,6 +198,8 @@ void BM_PageTurns(benchmark::State& state) {
             if (f.app + f.sdl > worstSdl.ms) worstSdl = {f.app + f.sdl, f};
             maxC = std::max(maxC, f.app + f.cairo);
             maxS = std::max(maxS, f.app + f.sdl);
+            // A window's frame lasts its period, or as long as its work when that overruns it.
+            longest = std::max(longest, f.app + f.sdl);
             if (f.what == "new page shown") {
                 shownCairo.push_back(f.app + f.cairo);
                 shownSdl.push_back(f.app + f.sdl);
@@ -205,6 +208,7 @@ void BM_PageTurns(benchmark::State& state) {
                 shownPictures += f.textPictures;
             }
         }
+        longestWindowFrame.push_back(longest);
         curlCairo.push_back(median(c));
         curlSdl.push_back(median(s));
         ratioCairo.push_back(maxC / median(c));
@@ -216,6 +220,7 @@ void BM_PageTurns(benchmark::State& state) {
     state.counters["busiest_vs_curl_cairo"] = median(ratioCairo);  // goal: at most 1.5
     state.counters["curl_frame_ms_gl"] = median(curlSdl);
     state.counters["busiest_vs_curl_gl"] = median(ratioSdl);  // goal: at most 1.5
+    state.counters["longest_window_frame_vs_period_gl"] = median(longestWindowFrame) / kPeriodMs;
     state.counters["shown_vs_curl_cairo"] = median(shownCairo);
     state.counters["shown_vs_curl_gl"] = median(shownSdl);
     state.counters["shown_frame_uploads"] = double(shownUploads) / turns;
@@ -226,6 +231,10 @@ void BM_PageTurns(benchmark::State& state) {
                 turns, median(ratioCairo), median(ratioSdl));
     std::printf("The frame that first shows the new page vs an ordinary curl frame: cairo %.2fx, GL %.2fx\n",
                 median(shownCairo), median(shownSdl));
+    std::printf("In a window on GL at 30 fps, the longest frame of a turn vs the frame period (%.1f ms): %.2fx "
+                "(longest of all turns %.2fx)\n",
+                kPeriodMs, median(longestWindowFrame) / kPeriodMs,
+                *std::max_element(longestWindowFrame.begin(), longestWindowFrame.end()) / kPeriodMs);
     auto describe = [](const char* backEnd, const Worst& w, double drawn) {
         std::printf("  worst %s frame: %.1f ms (%s: app %.1f ms, drawing %.1f ms, %llu uploads, %llu text layouts, "
                     "%llu text pictures)\n",

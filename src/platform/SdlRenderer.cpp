@@ -65,6 +65,7 @@ SDL_Texture* SdlRenderer::textureFor(const BitmapDataPtr& bitmap) {
     cairo_surface_flush(bitmap->surface());
     SDL_UpdateTexture(t.texture, nullptr, bitmap->data(), bitmap->stride());
     ++uploads_;
+    frameBytes_ += size_t(w) * size_t(h) * 4;
     return t.texture;
 }
 
@@ -75,7 +76,7 @@ bool SdlRenderer::textureCurrent(const BitmapDataPtr& bitmap) const {
 
 size_t SdlRenderer::prepare(const RenderList& list, size_t byteBudget) {
     if (!renderer_) return 0;
-    size_t spent = 0, due = 0;
+    size_t due = 0;
     for (const DrawCommand& cmd : list.commands) {
         if (!cmd.bitmap || cmd.bitmap->disposed() || cmd.source.isEmpty()) continue;
         BitmapDataPtr src = cmd.bitmap;
@@ -86,14 +87,15 @@ size_t SdlRenderer::prepare(const RenderList& list, size_t byteBudget) {
         tints_.apply(cmd.color, src, s, m, alpha);
         if (textureCurrent(src)) continue;
         const size_t bytes = size_t(src->width()) * size_t(src->height()) * 4;
-        if (spent > 0 && spent + bytes > byteBudget) {
+        // What this frame's draw already uploaded counts: a frame that built something new
+        // on screen is not made longer still by work that could wait.
+        if (frameBytes_ > 0 && frameBytes_ + bytes > byteBudget) {
             ++due;
             continue;
         }
         const uint64_t before = uploads_;
         textureFor(src);
         preparedUploads_ += uploads_ - before;
-        spent += bytes;
     }
     return due;
 }
@@ -159,6 +161,7 @@ void SdlRenderer::dropTextures() {
 
 bool SdlRenderer::draw(const RenderList& list) {
     if (!renderer_) return false;
+    frameBytes_ = 0;  // a new frame: prepare()'s budget starts again
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w != outWidth_ || h != outHeight_) valid_ = false;

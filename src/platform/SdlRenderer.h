@@ -31,9 +31,10 @@ public:
     void present();
     /// Uploads, ahead of drawing, the pictures of a list about to be drawn (FrameLoop::renderAhead)
     /// that have no texture or an out-of-date one, in list order, until `byteBudget` bytes of
-    /// pixels have gone up (at least one picture when any is due), so a page's textures go up
-    /// a slice per frame while it loads. Their textures stay while the pictures live. Returns the
-    /// number of pictures still due after this slice.
+    /// pixels have gone up since the last draw() began, its own uploads included (at least one
+    /// picture when that draw uploaded none), so a page's textures go up a slice per frame while
+    /// it loads. Their textures stay while the pictures live. Returns the number of pictures
+    /// still due after this slice.
     size_t prepare(const RenderList& list, size_t byteBudget);
     /// Pixel bytes the hosts let prepare() upload per frame: one full screen's worth.
     static constexpr size_t kPrepareBytesPerFrame = size_t(1366) * 768 * 4;
@@ -80,6 +81,7 @@ private:
     int maxTexture_ = 0;
     int outWidth_ = 0, outHeight_ = 0;  // target size of the last drawn frame
     uint64_t drawn_ = 0, skipped_ = 0, uploads_ = 0, preparedUploads_ = 0;
+    size_t frameBytes_ = 0;  // pixel bytes uploaded since the last draw() began
 };
 
 }  // namespace pb

@@ -263,13 +263,22 @@ TEST_F(SdlHostTest, PicturesOfAnObjectShownSoonGoUpASliceAFrameBeforeItShows) {
     hidden->setVisible(false);  // not drawn when shown either: not uploaded ahead
     page->addChild(hidden);
     host.stage().showSoon(page, layer);
+    // A frame whose own drawing uploads a budget's worth prepares nothing besides.
+    auto shownNow = Bitmap::create(BitmapData::create(side, side, true, 0xFF808080));
+    layer->addChild(shownNow);
+    host.step(1);
+    EXPECT_EQ(r.drawUploads(), 1u);
+    EXPECT_EQ(r.preparedUploads(), 0u) << "the frame's budget went on what it showed";
+    layer->removeChild(shownNow);
+    shownNow.reset();  // its texture goes with it
+    const uint64_t drawnUploads = r.drawUploads();
     host.step(1);
     EXPECT_EQ(r.preparedUploads(), 1u) << "one slice per frame";
     host.step(1);
     EXPECT_EQ(r.preparedUploads(), 2u);
     host.step(5);
     EXPECT_EQ(r.preparedUploads(), 4u) << "each picture once";
-    EXPECT_EQ(r.drawUploads(), 0u);
+    EXPECT_EQ(r.drawUploads(), drawnUploads);
     // A picture changed after it went up goes up again, ahead as well.
     pictures[2]->fillRect({0, 0, 4, 4}, 0xFFFFFFFF);
     host.step(1);
@@ -277,7 +286,7 @@ TEST_F(SdlHostTest, PicturesOfAnObjectShownSoonGoUpASliceAFrameBeforeItShows) {
     // Shown: drawn from the textures already there, and no longer walked ahead.
     layer->addChild(page);
     host.step(1);
-    EXPECT_EQ(r.drawUploads(), 0u);
+    EXPECT_EQ(r.drawUploads(), drawnUploads);
     EXPECT_EQ(r.textureCount(), 4u);
     EXPECT_TRUE(host.stage().soonShown().empty());
     // Gone before it was shown: nothing more is prepared for it.
