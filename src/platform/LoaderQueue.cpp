@@ -1,5 +1,5 @@
 // Named loads: local files read and decoded on worker threads and completed on the frame thread
-// in queue order; web items through UrlLoader.
+// in queue order; web items downloaded through UrlLoader, decoded on the workers too.
 #include "platform/LoaderQueue.h"
 
 #include <chrono>
@@ -44,7 +44,7 @@ struct LoaderQueue::Slot {
     Item item;
     std::string file;     // resolved absolute path of a local item; empty when refused
     std::unique_ptr<UrlLoader> web;
-    std::shared_ptr<Result> result;  // a local item's, once given to the workers
+    std::shared_ptr<Result> result;  // a local item's once given to the workers; a web item's once downloaded
 };
 
 LoaderQueue::LoaderQueue() = default;
@@ -107,9 +107,13 @@ void LoaderQueue::start() {
         };
         s.web->onComplete = [this, i](const std::vector<uint8_t>& bytes) { finishWeb(i, bytes); };
         s.web->onFailure = [this, i](const std::string& message) {
-            slots_[i]->item.error = message;
-            slots_[i]->web.reset();  // done with it; destroying a loader from its own callback is allowed
-            finish(i, false);
+            Slot& failed = *slots_[i];
+            failed.web.reset();  // done with it; destroying a loader from its own callback is allowed
+            failed.result = std::make_shared<Result>();
+            failed.result->error = message;
+            failed.result->ready = true;
+            webArrived_.push_back(i);
+            completeWeb();
         };
         s.web->load(s.item.path);
     }
@@ -170,9 +174,39 @@ void LoaderQueue::finishWeb(size_t index, const std::vector<uint8_t>& bytes) {
     s.web.reset();  // frees the loader's copy of the body; `bytes` is gone from here on
     s.item.bytesLoaded = copy.size();
     s.item.bytesTotal = copy.size();
-    Result result;
-    decode(s.item.kind, std::move(copy), result);
-    finish(index, take(s.item, result));
+    auto result = s.result = std::make_shared<Result>();
+    result->read = true;
+    webArrived_.push_back(index);
+    const Kind kind = s.item.kind;
+    if (kind == Kind::Binary || kind == Kind::Text) {  // nothing to decode
+        decode(kind, std::move(copy), *result);
+        result->ready = true;
+        completeWeb();
+        return;
+    }
+    if (kind == Kind::Sound) AudioDevice::init();  // decoded for the device, opened on this thread
+    FrameQueue::main().beginBackground();
+    WorkerPool::shared().run([this, alive = alive_.watch(), result, kind, body = std::move(copy)]() mutable {
+        decode(kind, std::move(body), *result);
+        FrameQueue::main().finishBackground([this, alive, result] {
+            result->ready = true;
+            if (!alive.expired()) completeWeb();
+        });
+    });
+}
+
+void LoaderQueue::completeWeb() {
+    auto alive = alive_.watch();
+    // In the order the downloads ended: one decoded sooner waits for those that ended before it.
+    while (!webArrived_.empty()) {
+        const size_t i = webArrived_.front();
+        Slot& s = *slots_[i];
+        if (!s.result->ready) return;
+        webArrived_.pop_front();
+        std::shared_ptr<Result> result = std::move(s.result);
+        finish(i, take(s.item, *result));
+        if (alive.expired()) return;  // a callback disposed or destroyed the queue
+    }
 }
 
 void LoaderQueue::decode(Kind kind, std::vector<uint8_t>&& bytes, Result& out) {
@@ -320,6 +354,7 @@ void LoaderQueue::dispose() {
     for (auto& s : slots_)
         if (s->item.bitmap) s->item.bitmap->dispose();
     slots_.clear();  // closes web loads, even one whose callback is running now
+    webArrived_.clear();
     nextLocal_ = 0;
     done_ = 0;
     started_ = completed_ = false;

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +22,8 @@ class UrlLoader;
 /// the shared WorkerPool (sounds for the audio device, which start() opens) and each result is
 /// handed back through FrameQueue; local items complete from FrameQueue::drain() in the
 /// order they were added, each exactly once, a few milliseconds of completions per drain at most.
-/// Web items finish in WebClient::poll(). The queue completes exactly once per start(), after
+/// Web items are downloaded as WebClient::poll() runs and decoded on the workers as well; they
+/// complete on the frame thread in the order their downloads ended (or failed). The queue completes exactly once per start(), after
 /// every item has loaded or failed; an empty queue completes at the next drain. Items are fixed
 /// once started: add() after start() is refused. Callbacks may dispose or destroy the queue.
 class LoaderQueue {
@@ -112,12 +114,15 @@ private:
     void finishWeb(size_t index, const std::vector<uint8_t>& bytes);
     // Any thread: the bytes made into the kind's result (a sound only while the device is open).
     static void decode(Kind kind, std::vector<uint8_t>&& bytes, Result& out);
+    // Frame thread: completes the downloaded items whose results are in, in the order their downloads ended.
+    void completeWeb();
     // Frame thread: the result moved into the item (a sound left undecoded decoded now); false when it failed.
     static bool take(Item& item, Result& result);
     const Item* loaded(const std::string& name) const;
 
     std::vector<std::unique_ptr<Slot>> slots_;
     size_t nextLocal_ = 0;  // next slot to complete among the local ones
+    std::deque<size_t> webArrived_;  // web slots whose downloads ended, oldest first, not yet completed
     int done_ = 0;
     bool started_ = false, completed_ = false;
     // Renewed by dispose(); posted work and web callbacks of an older run find theirs expired.

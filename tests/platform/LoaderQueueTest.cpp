@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Sound.h"
 #include "platform/TestHttpServer.h"
+#include "platform/WorkerPool.h"
 
 using pb::LoaderQueue;
 using pb::test::pumpFrames;
@@ -281,6 +283,60 @@ TEST_F(LoaderQueueTest, WebItemsLoadFailAndReportProgress) {
     EXPECT_TRUE(midway);
     EXPECT_GE(progress.back().bytesLoaded, png.size() + blob.size() + 3);
     EXPECT_EQ(progress.back().bytesLoaded, progress.back().bytesTotal);
+}
+
+TEST_F(LoaderQueueTest, DownloadsAreDecodedOnTheWorkersAndCompleteInTheOrderTheyEnded) {
+    pb::AudioDevice::shutdown();  // a downloaded sound opens it, on the frame thread
+    TestHttpServer server;
+    auto png = pngBytes(40, 30, 0xFF00AA00);
+    auto wav = wavBytes();
+    server.route("/pic.png", {200, std::string(png.begin(), png.end())});
+    server.route("/beep.wav", {200, std::string(wav.begin(), wav.end())});
+    server.route("/bad.png", {200, "not a picture"});
+    server.route("/late.txt", {200, "late", 2, 150});  // ends well after the others
+    // Real time, as in a window: frames do not wait for the workers, which are all held until
+    // the gate opens, so what was downloaded cannot be decoded meanwhile.
+    auto& handoff = pb::FrameQueue::main();
+    const bool waited = handoff.waitsForBackground();
+    handoff.setWaitsForBackground(false);
+    std::promise<void> opener;
+    std::shared_future<void> gate = opener.get_future().share();
+    struct Open {
+        std::promise<void>& p;
+        bool done = false;
+        void now() { if (!done) p.set_value(), done = true; }
+        ~Open() { now(); }
+    } open{opener};
+    for (int i = 0; i < pb::WorkerPool::shared().threads(); ++i) pb::WorkerPool::shared().run([gate] { gate.wait(); });
+    const uint64_t before = pb::Sound::decodedOnThisThread();
+
+    LoaderQueue q;
+    std::vector<std::string> order;
+    for (const char* name : {"pic", "beep", "bad", "late"}) {
+        const std::string n = name;
+        const Kind kind = n == "beep" ? Kind::Sound : n == "late" ? Kind::Text : Kind::Image;
+        auto* it = q.add(n, Source::Url, server.url("/" + n + (n == "beep" ? ".wav" : n == "late" ? ".txt" : ".png")), kind);
+        it->onComplete = [&order](const LoaderQueue::Item& i) { order.push_back(i.name); };
+        it->onFail = [&order](const LoaderQueue::Item& i) { order.push_back("failed " + i.name); };
+    }
+    q.start();
+    ASSERT_TRUE(pumpFramesUntil([&] { return q.item("late")->bytesLoaded == 4; }));
+    pumpFrames(20);
+    EXPECT_TRUE(order.empty()) << "completed while the workers were held: " << order.front()
+                               << " (decoded on the frame thread, or the text that ended last overtook them)";
+    open.now();
+    ASSERT_TRUE(pumpFramesUntil([&] { return order.size() == 4; }));
+    EXPECT_EQ(order.back(), "late");
+    EXPECT_EQ(std::count(order.begin(), order.end(), "failed bad"), 1);
+    EXPECT_EQ(pb::Sound::decodedOnThisThread(), before) << "a downloaded sound was decoded on the frame thread";
+    ASSERT_TRUE(q.getBitmap("pic"));
+    EXPECT_EQ(q.getBitmap("pic")->getPixel32(39, 29), 0xFF00AA00u);
+    ASSERT_TRUE(q.getSound("beep"));
+    EXPECT_NEAR(q.getSound("beep")->lengthMs(), 100, 1);
+    EXPECT_EQ(*q.getText("late"), "late");
+    EXPECT_NE(q.item("bad")->error.find("not a PNG or JPEG picture"), std::string::npos) << q.item("bad")->error;
+    handoff.setWaitsForBackground(waited);
+    pb::AudioDevice::shutdown();
 }
 
 TEST_F(LoaderQueueTest, CallbacksMayDisposeOrDestroyTheQueue) {
