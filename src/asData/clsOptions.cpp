@@ -9,6 +9,7 @@
 #include "core/App.h"
 #include "kit/NumberText.h"
 #include "kit/Utils.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/Files.h"
 #include "platform/LoaderQueue.h"
 
@@ -102,12 +103,16 @@ std::string clsOptions::ToXmlText() {
 }
 
 bool clsOptions::Save() {
-    // Utils writes through a temporary file renamed over the old one, so a failed or interrupted
-    // save leaves the previous options whole (and logs its own failure line).
-    return Utils::saveStringFile(ToXmlText(), fileName);
+    // The fields are read here, on the frame thread; only the text goes to the writer thread,
+    // which writes it through a temporary file renamed over the old one, so a failed or
+    // interrupted save leaves the previous options whole (and is logged).
+    return Utils::queueStringFile(ToXmlText(), fileName);
 }
 
+bool clsOptions::flush() { return pb::BackgroundWriter::shared().flush(); }
+
 void clsOptions::Load() {
+    flush();  // the file read back is the last one saved
     const bool present = Utils::fileExists(fileName);
     const std::string text = Utils::loadStringFile(fileName);  // logs when missing or unreadable
     const bool unreadable = present && text.empty() && !pb::Files::readText(pb::Files::Root::Storage, fileName);

@@ -32,17 +32,23 @@ public:
     static constexpr double maxMusicVolume = 0.5;
     static constexpr double maxVoiceVolume = 2;
 
-    /// Reads the file into the fields. No file or an empty one: the current values are written
+    /// Reads the file into the fields, once the saves still queued are written. No file or an empty one: the current values are written
     /// and firstRun is set. A field that is missing keeps its value; a volume that is not a
     /// number takes its default; volumes are cut to 0 and their maximum. A file that is not
     /// well-formed XML is logged and replaced by the current values; one that cannot be read is
     /// left for the next save; neither sets firstRun. A file of another version is carried
     /// over and rewritten in the current format. Never stops the start-up.
     static void Load();
-    /// Writes every saved field to the file (the language code escaped), replacing the old one
-    /// only once the new text is complete on disk. False (logged) when it could not be written;
-    /// the old file then stays.
+    /// Takes every saved field's value now (the language code escaped) and queues the text for
+    /// the background writer, which replaces the old file only once the new text is complete on
+    /// disk; returns without waiting for the disk. True when queued. A write that fails is logged
+    /// ("Failed to save file 'Options.xml'. ...") and makes the next flush() false; the old file
+    /// then stays. Saves are written in order, a later one replacing an earlier one not yet
+    /// written, so the file always ends as the last save.
     static bool Save();
+    /// Waits until every save queued so far is on disk (Load does this first). False when a
+    /// write since the last flush failed. Call from the frame thread.
+    static bool flush();
     /// The text Save writes for the current values.
     static std::string ToXmlText();
 

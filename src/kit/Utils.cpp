@@ -9,6 +9,7 @@
 
 #include "core/App.h"
 #include "kit/clsSupport.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/BitmapData.h"
 #include "platform/Files.h"
 #include "platform/Sound.h"
@@ -40,18 +41,40 @@ std::string pathProblem(const std::string& fileName) {
     if (!Files::resolve(Files::Root::Storage, fileName)) return "The path is not inside app storage.";
     return {};
 }
+// The same for a file to be saved: a folder of that name cannot be replaced.
+std::string saveProblem(const std::string& fileName) {
+    std::string problem = pathProblem(fileName);
+    if (problem.empty() && Files::isFolder(Files::Root::Storage, fileName)) problem = "A folder has that name.";
+    return problem;
+}
+constexpr const char* kNotWritten = "The file could not be written; the previous file is kept.";
+void logSaveFailure(const std::string& fileName, const std::string& problem) {
+    App::Log("Failed to save file '" + fileName + "'. " + problem);
+}
 }  // namespace
 
 bool Utils::saveStringFile(const std::string& data, const std::string& fileName) {
     return saveBinaryFile(std::vector<uint8_t>(data.begin(), data.end()), fileName);
 }
 
+bool Utils::queueStringFile(const std::string& data, const std::string& fileName) {
+    if (std::string problem = saveProblem(fileName); !problem.empty()) {
+        logSaveFailure(fileName, problem);
+        return false;
+    }
+    // The path is fixed now: the file goes to the storage folder of the moment it was saved.
+    const std::string path = *Files::resolve(Files::Root::Storage, fileName);
+    pb::BackgroundWriter::shared().queue(
+        path, [path, data] { return Files::writeFileAtomic(path, reinterpret_cast<const uint8_t*>(data.data()), data.size()); },
+        [fileName] { logSaveFailure(fileName, kNotWritten); });
+    return true;
+}
+
 bool Utils::saveBinaryFile(const std::vector<uint8_t>& data, const std::string& fileName) {
-    std::string problem = pathProblem(fileName);
-    if (problem.empty() && Files::isFolder(Files::Root::Storage, fileName)) problem = "A folder has that name.";
+    std::string problem = saveProblem(fileName);
     if (problem.empty() && Files::writeBytes(fileName, data)) return true;
-    if (problem.empty()) problem = "The file could not be written; the previous file is kept.";
-    App::Log("Failed to save file '" + fileName + "'. " + problem);
+    if (problem.empty()) problem = kNotWritten;
+    logSaveFailure(fileName, problem);
     return false;
 }
 

@@ -65,6 +65,12 @@ public:
     /// temporary file that is flushed and renamed over the old one, so a failed save keeps the
     /// old file whole. A failure is logged as "Failed to save file '<fileName>'. " + reason.
     static bool saveStringFile(const std::string& data, const std::string& fileName);
+    /// saveStringFile without waiting for the disk: the path is checked now (false, logged as
+    /// above, when it cannot be used) and the text written on pb::BackgroundWriter::shared()'s
+    /// thread, after the saves queued before it; a save of the same file still waiting is
+    /// dropped for this one. True means queued: a failed write is logged with the same line on
+    /// the frame thread and makes the writer's next flush() false.
+    static bool queueStringFile(const std::string& data, const std::string& fileName);
     /// The same for bytes, written unchanged.
     static bool saveBinaryFile(const std::vector<uint8_t>& data, const std::string& fileName);
     /// The whole file as text; "" when it cannot be read (a missing file included), logged as

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 namespace pb {
 namespace {
 std::string g_app, g_storage;
-long g_failAfter = -1;
+// Per thread: a test arming a failure for its own write must not have a background save take it.
+thread_local long g_failAfter = -1;
 
 std::string exeDir() {
     std::error_code ec;

@@ -50,7 +50,8 @@ public:
 
     /// Atomic write to an absolute path (used by the above); false with a trace line on failure.
     static bool writeFileAtomic(const std::string& path, const uint8_t* data, size_t size);
-    /// Test hook: makes the next atomic write fail after writing this many bytes (-1: off).
+    /// Test hook: makes the next atomic write on the calling thread fail after writing this many
+    /// bytes (-1: off).
     static void failNextWriteAfter(long bytes);
 };
 

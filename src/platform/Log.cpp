@@ -6,8 +6,9 @@
 namespace pb {
 namespace {
 std::function<void(const std::string&)>& hook() {
-    static std::function<void(const std::string&)> h;
-    return h;
+    // Never destroyed: the background writer may trace a failed save while the process exits.
+    static auto* h = new std::function<void(const std::string&)>;
+    return *h;
 }
 bool g_quiet = false;
 }  // namespace

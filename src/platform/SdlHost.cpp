@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/BackgroundWriter.h"
 #include "platform/Event.h"
 #include "platform/Log.h"
 #include "platform/SdlRenderer.h"
@@ -228,7 +229,12 @@ void SdlHost::handleEvent(const SDL_Event& e) {
             if (renderer_) renderer_->invalidate();
             break;
         case SDL_APP_DIDENTERFOREGROUND: s.setActive(true); break;
-        case SDL_APP_WILLENTERBACKGROUND: s.setActive(false); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            s.setActive(false);
+            // A phone may end the app in the background without another word: saves go to disk now.
+            BackgroundWriter::shared().flush();
+            break;
+        case SDL_APP_TERMINATING: BackgroundWriter::shared().flush(); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {

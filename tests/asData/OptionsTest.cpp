@@ -1,19 +1,24 @@
-// Saved options in app storage: first run, round trip of every field, bad files, safe saving.
+// Saved options in app storage: first run, round trip of every field, bad files, safe saving off
+// the frame thread.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "asData/clsOptions.h"
 #include "core/App.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 
@@ -51,6 +56,7 @@ protected:
         pb::setTraceHook([this](const std::string& l) { log_.push_back(l); });
     }
     void TearDown() override {
+        clsOptions::flush();  // nothing lands in the folder after it is gone
         pb::setTraceHook({});
         pb::setTraceQuiet(false);
         pb::Files::failNextWriteAfter(-1);
@@ -61,7 +67,13 @@ protected:
 
     std::string path() const { return dir_ + "/Options.xml"; }
     void writeFile(const std::string& text) const { std::ofstream(path(), std::ios::binary) << text; }
+    /// The file once the saves queued so far are written.
     std::string readFile() const {
+        clsOptions::flush();
+        return onDisk();
+    }
+    /// The file as it is now.
+    std::string onDisk() const {
         std::ifstream in(path(), std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
@@ -214,21 +226,79 @@ TEST_F(Options, BadOrOldFilesLoadTheDefaultsForWhatIsBadAndKeepTheRest) {
     }
 }
 
-TEST_F(Options, AFailedSaveKeepsThePreviousFile) {
+TEST_F(Options, AFailedWriteIsLoggedReportedByFlushAndKeepsThePreviousFile) {
     clsOptions::lastPage = 4;
     ASSERT_TRUE(clsOptions::Save());
-    const std::string before = readFile();
+    ASSERT_TRUE(clsOptions::flush());
+    const std::string before = onDisk();
 
+    // The temporary file cannot be made where a folder has its name.
+    fs::create_directory(dir_ + "/Options.xml.tmp");
     clsOptions::lastPage = 9;
-    pb::Files::failNextWriteAfter(20);
-    EXPECT_FALSE(clsOptions::Save());
-    EXPECT_TRUE(logged("Failed to save file 'Options.xml'. "));
-    EXPECT_EQ(readFile(), before);
-    for (const auto& e : fs::directory_iterator(dir_)) EXPECT_EQ(e.path().filename(), "Options.xml");
+    EXPECT_TRUE(clsOptions::Save()) << "queued";
+    EXPECT_FALSE(clsOptions::flush());
+    EXPECT_TRUE(logged("Failed to save file 'Options.xml'. The file could not be written; the previous file is kept."));
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_TRUE(clsOptions::flush()) << "the failure was reported once; nothing failed since";
 
+    fs::remove(dir_ + "/Options.xml.tmp");
+    for (const auto& e : fs::directory_iterator(dir_)) EXPECT_EQ(e.path().filename(), "Options.xml");
     clsOptions::ResetToDefaults();
     clsOptions::Load();
     EXPECT_EQ(clsOptions::lastPage, 4);
+}
+
+// The frame thread hands the text over and goes on: while the writer is busy the file is not
+// touched, and once it is free the last of many saves is what the file holds.
+TEST_F(Options, SavesReturnWithoutWritingAndTheFileEndsAsTheLastOfThem) {
+    ASSERT_TRUE(clsOptions::Save());
+    ASSERT_TRUE(clsOptions::flush());
+    const std::string before = onDisk();
+
+    std::promise<void> release;
+    pb::BackgroundWriter::shared().queue("held", [done = release.get_future().share()] {
+        done.wait();
+        return true;
+    });
+    for (int page = 1; page <= 40; ++page) {
+        clsOptions::lastPage = page;
+        ASSERT_TRUE(clsOptions::Save());
+    }
+    EXPECT_EQ(onDisk(), before) << "a save wrote the file on the saving thread";
+    release.set_value();
+    EXPECT_TRUE(clsOptions::flush());
+    EXPECT_EQ(onDisk(), clsOptions::ToXmlText());
+
+    // With the writer free, quick saves race it; the file still ends as the last one.
+    for (int page = 100; page < 300; ++page) {
+        clsOptions::lastPage = page;
+        clsOptions::language = "l" + std::to_string(page);
+        ASSERT_TRUE(clsOptions::Save());
+    }
+    EXPECT_TRUE(clsOptions::flush());
+    EXPECT_EQ(onDisk(), clsOptions::ToXmlText());
+    clsOptions::ResetToDefaults();
+    clsOptions::Load();
+    EXPECT_EQ(clsOptions::lastPage, 299);
+    EXPECT_EQ(clsOptions::language, "l299");
+}
+
+// Load reads what was saved last, even while the disk is slow to take it.
+TEST_F(Options, ALoadRightAfterASaveReadsThatSave) {
+    clsOptions::lastPage = 2;
+    ASSERT_TRUE(clsOptions::Save());
+    ASSERT_TRUE(clsOptions::flush());
+
+    pb::BackgroundWriter::shared().queue("slow disk", [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return true;
+    });
+    clsOptions::lastPage = 6;
+    ASSERT_TRUE(clsOptions::Save());
+    clsOptions::ResetToDefaults();
+    clsOptions::Load();
+    EXPECT_EQ(clsOptions::lastPage, 6);
+    EXPECT_FALSE(clsOptions::firstRun);
 }
 
 }  // namespace

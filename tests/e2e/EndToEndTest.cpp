@@ -552,6 +552,7 @@ TEST_F(EndToEndTest, TheSampleBookFromStartToTheClosePrompt) {
 
     // Nothing failed along the way, and the saved reading position went to the storage folder
     // the variable names.
+    EXPECT_TRUE(clsOptions::flush());
     EXPECT_TRUE(failureLines(trace).empty()) << "failure lines in the log:\n" << joined(failureLines(trace));
     EXPECT_TRUE(fs::exists(storage / "Options.xml"));
 }

@@ -161,6 +161,7 @@ TEST_F(OptionsDialogTest, CloseSavesRunsTheOptionsChangedListAndKeepsTheReleaseF
     EXPECT_FALSE(main->cOptionsDialog);
     EXPECT_EQ(dialog->parent(), nullptr);
     EXPECT_EQ(SequenceTracker::count(), 0u);
+    ASSERT_TRUE(clsOptions::flush());
     const std::string saved = *pb::Files::readText(pb::Files::Root::Storage, clsOptions::fileName);
     EXPECT_NE(saved.find("<musicVolume>0.375</musicVolume>"), std::string::npos) << saved;
 
@@ -191,10 +192,12 @@ TEST_F(OptionsDialogTest, CheckBoxFlipsTheFlagAndSavesAtOnceEvenWhileInvisible) 
     tap(dialog->btnShowMore);
     EXPECT_TRUE(clsOptions::showMoreApps);
     EXPECT_EQ(dialog->btnShowMore->alpha(), 1);
+    ASSERT_TRUE(clsOptions::flush());
     std::string saved = *pb::Files::readText(pb::Files::Root::Storage, clsOptions::fileName);
     EXPECT_NE(saved.find("<showMoreApps>1</showMoreApps>"), std::string::npos) << saved;
     tap(dialog->btnShowMore);
     EXPECT_FALSE(clsOptions::showMoreApps);
+    ASSERT_TRUE(clsOptions::flush());
     saved = *pb::Files::readText(pb::Files::Root::Storage, clsOptions::fileName);
     EXPECT_NE(saved.find("<showMoreApps>0</showMoreApps>"), std::string::npos) << saved;
     EXPECT_TRUE(dialog->isShown());

@@ -59,6 +59,7 @@ protected:
             server_.route(std::string("/icons/") + icon, {200, std::string("PNG-") + icon});
     }
     void TearDown() override {
+        clsOptions::flush();  // no save lands in the storage folder after it is gone
         MoreApps::Reset();
         MoreApps::showButton = {};
         MoreApps::hideButton = {};

@@ -219,6 +219,7 @@ TEST_F(VideoPlayerTest, TheKnobSetsTheVoiceVolumeOptionAndStreamAndClosingSavesI
         EXPECT_LE(box->volumeKnob->y(), box->knobTop + box->knobSpan + 1e-9);
     }
     tap(box->btnClose);
+    ASSERT_TRUE(clsOptions::flush());
     const auto saved = pb::Files::readText(pb::Files::Root::Storage, "Options.xml");
     ASSERT_TRUE(saved);
     EXPECT_NE(saved->find("1.5"), std::string::npos) << *saved;

@@ -4,12 +4,15 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/BackgroundWriter.h"
 #include "platform/Bitmap.h"
 #include "platform/Log.h"
 #include "platform/SdlHost.h"
@@ -159,6 +162,27 @@ TEST_F(SdlHostTest, EventsReachTheStageAsItsOwnInput) {
         EXPECT_EQ(got, c.want) << c.name;
     }
     EXPECT_TRUE(host.stage().exitRequested()) << "an unprevented back key asks to leave";
+}
+
+// A phone may end the app in the background without a word: what is queued to be saved, including
+// what the app saves as it loses the foreground, is on disk before the event returns.
+TEST_F(SdlHostTest, GoingToTheBackgroundOrBeingEndedWritesTheQueuedSavesFirst) {
+    SdlHost host(512, 384);
+    ASSERT_TRUE(host.ok());
+    std::atomic<int> written{0};
+    auto queueSlowSave = [&] {
+        BackgroundWriter::shared().queue("slow disk", [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            return true;
+        });
+        BackgroundWriter::shared().queue("save", [&] { return ++written > 0; });
+    };
+    host.stage().addEventListener(Event::DEACTIVATE, [&](Event&) { queueSlowSave(); }, this);
+    host.handleEvent(SDL_Event{SDL_APP_WILLENTERBACKGROUND});
+    EXPECT_EQ(written, 1) << "going to the background";
+    queueSlowSave();
+    host.handleEvent(SDL_Event{SDL_APP_TERMINATING});
+    EXPECT_EQ(written, 2) << "being ended";
 }
 
 TEST_F(SdlHostTest, BackKeysOfPhoneAndDesktopAskToLeaveUnlessPrevented) {

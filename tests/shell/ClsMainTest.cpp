@@ -81,6 +81,7 @@ TEST_F(ClsMainTest, StartsHeadlessInOrderAndRunsItsFrameLoop) {
     EXPECT_EQ(main->appRect.x, clsMain::APP_X);
     EXPECT_EQ(main->appRect.width, clsMain::APP_WIDTH);
     // The first run writes the options file.
+    EXPECT_TRUE(clsOptions::flush());
     EXPECT_TRUE(pb::Files::exists(pb::Files::Root::Storage, clsOptions::fileName));
     EXPECT_TRUE(pb::PushExtension::instance().registrationRequested());
     EXPECT_EQ(host.stage().frameRate(), 4);  // the touch refresh

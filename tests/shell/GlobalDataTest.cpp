@@ -155,7 +155,9 @@ public:
         return n;
     }
 protected:
+    // The file once the saves queued so far are written.
     std::string optionsFile() const {
+        clsOptions::flush();
         std::ifstream in(storage / "Options.xml");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

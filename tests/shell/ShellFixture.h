@@ -36,6 +36,7 @@ protected:
         pb::setTraceHook([this](const std::string& line) { trace.push_back(line); });
     }
     void TearDown() override {
+        clsOptions::flush();  // no save lands in the storage folder after it is gone
         pb::setTraceHook({});
         pb::setTraceQuiet(false);
         resetStatics();

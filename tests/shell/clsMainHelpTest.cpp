@@ -297,6 +297,7 @@ TEST_F(MainHelpTest, RatingAndOutsideLinksOpenOnlyBehindTheAgeGate) {
     tap(box->cancelButton());
     EXPECT_FALSE(clsOptions::bookCompleted);
     EXPECT_TRUE(opened.empty());
+    ASSERT_TRUE(clsOptions::flush());
     std::string saved = *pb::Files::readText(pb::Files::Root::Storage, clsOptions::fileName);
     EXPECT_NE(saved.find("<bookCompleted>0</bookCompleted>"), std::string::npos) << saved;
 
@@ -306,6 +307,7 @@ TEST_F(MainHelpTest, RatingAndOutsideLinksOpenOnlyBehindTheAgeGate) {
     tap(topBox()->button1());
     EXPECT_TRUE(clsOptions::reviewHit);
     EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=org.example.samplebook"});
+    ASSERT_TRUE(clsOptions::flush());
     saved = *pb::Files::readText(pb::Files::Root::Storage, clsOptions::fileName);
     EXPECT_NE(saved.find("<reviewHit>1</reviewHit>"), std::string::npos) << saved;
     clsOptions::bookCompleted = true;
