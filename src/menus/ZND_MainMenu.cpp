@@ -45,7 +45,7 @@ ZND_MainMenu::ZND_MainMenu(const std::string& symbol, const std::string& scenePa
     musicLoader_->start();
 
     if (!Data) return;
-    auto highlighted = [this](const pb::BitmapDataPtr& image) {
+    auto highlighted = [](const pb::BitmapDataPtr& image) {
         return image ? clsSupport::CreateHighlightedImage(image, 0xFFFFFF, gc ? gc->button_Highlight : 0.35) : nullptr;
     };
     btnReadToMe = clsStandardButton::create(cMain, menuText("ReadToMe"), Data->ReadToMe_Button, ButtonImage_ReadToMe,

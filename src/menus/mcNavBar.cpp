@@ -96,7 +96,7 @@ std::shared_ptr<clsStandardButton> mcNavBar::makeButton(const std::string& key, 
         cMain, navText(key), settings, image, pressed,
         [this, onRelease](pb::MouseEvent* e) { (this->*onRelease)(e); },
         {.CallBack_MOUSEDOWN =
-             [this, pressFlag](pb::MouseEvent* e) {
+             [pressFlag](pb::MouseEvent* e) {
                  *pressFlag = true;
                  if (e) e->stopPropagation();  // presses on the buttons stay off the stage list
              },

@@ -347,8 +347,12 @@ void clsMain::handleKeys(pb::Event& event) {
         // The screen shown: the page object, or the main menu on the menu.
         std::shared_ptr<pb::DisplayObject> object = std::dynamic_pointer_cast<pb::DisplayObject>(currentBookPage());
         if (!object && CurrentPage == -1) object = cMainMenu;
-        if (object) Utils::TakeScreenShot(object, appRect, className(typeid(*object)));
-        else App::Log("Screenshot: no page is shown.");
+        if (object) {
+            const pb::DisplayObject& shown = *object;
+            Utils::TakeScreenShot(object, appRect, className(typeid(shown)));
+        } else {
+            App::Log("Screenshot: no page is shown.");
+        }
     } else if (key->keyCode == pb::KeyboardEvent::TAB) {
         checkWordSounds();
     }
