@@ -338,6 +338,7 @@ void clsPages::cancelWatch() {
 
 void clsPages::giveUpLoad(const std::string& why) {
     cancelWatch();
+    dropDeferredLoad();
     const bool menuShown = cMain->CurrentPage == -1 && !Fading;
     // The picture book's page was only hidden for the turn and still holds its picture.
     const bool restoreStatic = PageOrder == &StaticPageOrder && StaticPage && cMain->CurrentPage >= 0 && !Fading;
@@ -397,9 +398,10 @@ void clsPages::GoNext(int index) {
         App::Log("Page " + std::to_string(index) + " is already shown; the request is ignored.");
         return;
     }
-    if (PrevPage) {
-        UnloadCurrentPage(PrevPage);
+    if (PrevPage || deferredLoad_ < 0) {
+        if (PrevPage) UnloadCurrentPage(PrevPage);
         PrevPage.reset();
+        dropDeferredLoad();
         LoadingPrev = false;  // the load it waited for is gone with the page
         cancelWatch();
     }
@@ -422,6 +424,7 @@ void clsPages::GoPrev(int index) {
             if (*slot) UnloadCurrentPage(*slot);
             slot->reset();
         }
+        dropDeferredLoad();
         StartPrevPageTurn(-1);
         return;
     }
@@ -430,9 +433,10 @@ void clsPages::GoPrev(int index) {
         App::Log("No page " + std::to_string(index) + " to turn back to; the request is ignored.");
         return;
     }
-    if (NextPage) {
-        UnloadCurrentPage(NextPage);
+    if (NextPage || deferredLoad_ > 0) {
+        if (NextPage) UnloadCurrentPage(NextPage);
         NextPage.reset();
+        dropDeferredLoad();
         LoadingNext = false;  // the load it waited for is gone with the page
         cancelWatch();
     }
@@ -444,16 +448,37 @@ void clsPages::InitNext(int index, bool flip) {
     if (LoadingNext) return;  // a forward load is under way: dropped
     if (flip) hideArrows(true);
     LoadingNext = true;
-    if (flip) TakeCurrentSnapshot();
-    LoadNextPage(index, flip);
+    if (flip && TakeCurrentSnapshot()) loadNextFrame(index, flip, true);
+    else LoadNextPage(index, flip);
 }
 
 void clsPages::InitPrev(int index, bool flip) {
     if (LoadingPrev) return;
     if (flip) hideArrows(true);
     LoadingPrev = true;
-    if (flip) TakeCurrentSnapshot();
-    LoadPrevPage(index, flip);
+    if (flip && TakeCurrentSnapshot()) loadNextFrame(index, flip, false);
+    else LoadPrevPage(index, flip);
+}
+
+void clsPages::loadNextFrame(int index, bool flip, bool forward) {
+    dropDeferredLoad();
+    deferredLoad_ = forward ? 1 : -1;
+    const pb::CallKey key(this, "deferredLoad");
+    auto alive = alive_.watch();
+    // A call made from this frame's timers schedules the load, which then runs no earlier than
+    // the next frame's, wherever the request came from (input before the frame, or a timer).
+    pb::DelayedCalls::callGuarded(0, alive, [this, alive, key, index, flip, forward] {
+        pb::DelayedCalls::callGuarded(0, alive, [this, index, flip, forward] {
+            deferredLoad_ = 0;
+            if (forward) LoadNextPage(index, flip);
+            else LoadPrevPage(index, flip);
+        }, key);
+    }, key);
+}
+
+void clsPages::dropDeferredLoad() {
+    pb::DelayedCalls::cancel(pb::CallKey(this, "deferredLoad"));
+    deferredLoad_ = 0;
 }
 
 std::shared_ptr<pb::Bitmap> clsPages::newArtAreaPicture() const {
@@ -472,9 +497,9 @@ void clsPages::drawArtArea(const std::shared_ptr<ZND_BookPage>& page, const pb::
     page->setScrollRect(saved);
 }
 
-void clsPages::TakeCurrentSnapshot() {
+bool clsPages::TakeCurrentSnapshot() {
     auto page = CurrentPage;
-    if (!page || page->parent() != cMain->PageObjects.get()) return;
+    if (!page || page->parent() != cMain->PageObjects.get()) return false;
     releaseTransition();
     bmTrans_ = newArtAreaPicture();
     drawArtArea(page, bmTrans_->bitmapData());
@@ -482,6 +507,7 @@ void clsPages::TakeCurrentSnapshot() {
     UnloadCurrentPage(page);
     CurrentPage.reset();
     putAboveLayer(bmTrans_, cMain->PageObjects.get());
+    return true;
 }
 
 void clsPages::putAboveLayer(const std::shared_ptr<pb::DisplayObject>& object, const pb::DisplayObject* above) {
@@ -676,6 +702,7 @@ void clsPages::InitializePages(int index, int from, bool start) {
             slot->reset();
         }
         hideArrows();
+        dropDeferredLoad();
         LoadingNext = false;
         LoadingPrev = false;
     }

@@ -150,7 +150,12 @@ public:
 private:
     void InitNext(int index, bool flip);
     void InitPrev(int index, bool flip);
-    void TakeCurrentSnapshot();
+    // True when a page was drawn into the transition picture and destroyed.
+    bool TakeCurrentSnapshot();
+    // The turn's target loaded a frame later: the frame that draws and destroys the page left
+    // does not also build its successor. Dropped when the load it stands for is given up.
+    void loadNextFrame(int index, bool flip, bool forward);
+    void dropDeferredLoad();
     std::shared_ptr<pb::Bitmap> newArtAreaPicture() const;
     // Draws the page's art area (its clip window set to it, then put back) without smoothing.
     void drawArtArea(const std::shared_ptr<ZND_BookPage>& page, const pb::BitmapDataPtr& into) const;
@@ -175,5 +180,6 @@ private:
     std::shared_ptr<pb::LoaderQueue> staticLoader_;
     pb::LifeToken alive_;  // delayed calls and loads check it
     int loadWatch_ = 0;                                       // counts started load watches
+    int deferredLoad_ = 0;  // direction of a load put off to the next frame: 1 next, -1 previous, 0 none
 };
 

@@ -304,6 +304,11 @@ TEST_F(ClsPagesTest, ThePageLeftBecomesAPictureAndIsDestroyedBeforeItsSuccessorI
     EXPECT_EQ(picture->bitmapData()->width(), clsMain::APP_WIDTH);
     EXPECT_FALSE(pages->CurrentPage);
     EXPECT_EQ(main->PageObjects->numChildren(), 0);
+    // Its successor is made a frame later, not in the frame that draws the picture.
+    EXPECT_FALSE(happened("make TestB"));
+    host.step();
+    EXPECT_FALSE(happened("make TestB"));
+    host.step();
     ASSERT_GE(at("make TestB"), 0);
     EXPECT_LT(at("destroy TestA"), at("make TestB"));
     // The overlay goes above the picture when the turn starts.
@@ -401,6 +406,8 @@ TEST_F(ClsPagesTest, ASecondForwardRequestDuringALoadIsIgnoredAndTheFirstStillTu
     main->NextPage(1);
     ASSERT_TRUE(pages->LoadingNext);
     main->NextPage(1);
+    main->NextPage(2);
+    host.step(2);  // the successor is made the frame after the one that shows the picture
     main->NextPage(2);
     EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "make TestB"), 1);
     EXPECT_FALSE(happened("make TestC"));
@@ -580,6 +587,7 @@ TEST_F(ClsPagesTest, ATurnWithoutANextPageIsGivenUpInsteadOfCrashing) {
 
     // A page that cannot be made, after the page left is gone: back to the menu, not stuck.
     main->NextPage(1);
+    host.step(2);  // made the frame after the one that shows the picture of the page left
     EXPECT_TRUE(traced("Page 'NoSuchPage' has no page class and no scene; it cannot be shown."));
     EXPECT_FALSE(pages->LoadingNext);
     settle();
@@ -851,6 +859,45 @@ TEST_F(ClsPagesTest, RequestsOutsideTheRulesChangeNothing) {
 
 // A page that cannot be made, by name or because its constructor throws, ends a turn either way on
 // the main menu instead of leaving the book stuck, and the book can be opened again afterwards.
+TEST_F(ClsPagesTest, ATurnAskedForBeforeTheSuccessorIsMadeTakesItsPlace) {
+    struct Case {
+        const char* what;
+        int from, to;        // the turn asked for first, from the page shown
+        int then;            // the request that follows before its target is made
+        int arrives;         // the page the book ends on
+        const char* never;   // the page never made
+    };
+    const Case cases[] = {
+        {"forward, then back to the menu", 0, 1, -1, -1, "make TestB"},
+        {"forward, then back a page", 1, 2, 0, 0, "make TestC"},
+        {"back a page, then forward past the page shown", 1, 0, 2, 2, "make TestA"},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int step = 0; step <= c.from; ++step) {
+            if (main->CurrentPage < step) main->NextPage(step);
+            settle();
+        }
+        ASSERT_EQ(main->CurrentPage, c.from);
+        log.events.clear();
+        if (c.to > c.from) main->NextPage(c.to);
+        else main->PrevPage(c.to);
+        host.step();  // the picture of the page left is shown; its successor is not made yet
+        if (c.then > main->CurrentPage) main->NextPage(c.then);
+        else main->PrevPage(c.then);
+        settle();
+        EXPECT_EQ(main->CurrentPage, c.arrives);
+        EXPECT_FALSE(happened(c.never));
+        EXPECT_FALSE(pages->LoadingNext);
+        EXPECT_FALSE(pages->LoadingPrev);
+        EXPECT_EQ(log.alive, c.arrives >= 0 ? 1 : 0);
+        expectNoTurnLeft();
+        if (main->CurrentPage != -1) main->PrevPage(-1);
+        settle();
+    }
+}
+
 TEST_F(ClsPagesTest, APageThatCannotBeMadeEndsATurnEitherWayOnTheMenu) {
     struct Case {
         const char* page;
@@ -877,6 +924,7 @@ TEST_F(ClsPagesTest, APageThatCannotBeMadeEndsATurnEitherWayOnTheMenu) {
 
         if (c.forward) main->NextPage(1);
         else main->PrevPage(1);
+        host.step(2);  // made the frame after the one that shows the picture of the page left
         EXPECT_TRUE(traced(c.made));
         EXPECT_TRUE(traced("Page 1 cannot be made; the book returns to the main menu."));
         EXPECT_FALSE(pages->LoadingNext);
