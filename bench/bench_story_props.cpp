@@ -24,6 +24,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/CairoRenderer.h"
 #include "platform/Files.h"
+#include "platform/FrameLoop.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Log.h"
 #include "platform/RenderList.h"
@@ -109,10 +110,7 @@ struct Book {
     }
     pb::RenderList walk() const {
         pb::RenderList list;
-        list.commands.reserve(256);
-        pb::RenderState state;
-        state.matrix = host->stage().designToScreen();
-        host->stage().collect(list, state);
+        pb::FrameLoop(host->stage()).render(list);  // as a host walks the stage for a frame
         return list;
     }
 };

@@ -22,6 +22,7 @@
 #include "GlWindow.h"
 #include "menus/ZND_VideoBox.h"
 #include "platform/BitmapData.h"
+#include "platform/FrameLoop.h"
 #include "platform/FrameQueue.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Log.h"
@@ -65,9 +66,7 @@ double frames(pb::HeadlessHost& host, pb::SdlRenderer& sdl, SDL_Renderer* r, int
         const auto t0 = Clock::now();
         host.step();
         pb::RenderList list;
-        pb::RenderState state;
-        state.matrix = host.stage().designToScreen();
-        host.stage().collect(list, state);
+        pb::FrameLoop(host.stage()).render(list);
         sdl.invalidate();
         sdl.draw(list);
         finishGl(r);

@@ -41,6 +41,17 @@ struct Input {
         return ts * av_q2d(tb) * 1000.0 - start;
     }
 };
+// Opens the file and finds its picture track: the track's index, or -1 with the reason in `why`.
+int openPictureTrack(Input& in, const std::string& path, bool again, std::string& why) {
+    const int err = in.open(path);
+    if (err < 0) {
+        why = "cannot open " + path + (again ? " again: " : ": ") + averror(err);
+        return -1;
+    }
+    const int video = av_find_best_stream(in.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (video < 0) why = path + " has no picture track";
+    return video < 0 ? -1 : video;
+}
 struct Codec {
     AVCodecContext* ctx = nullptr;
     ~Codec() { avcodec_free_context(&ctx); }
@@ -270,16 +281,13 @@ void VideoDecoder::run() {
 // The header, cue points, timed text and the whole sound track: one pass that skips the pictures.
 bool VideoDecoder::open(Info& info) {
     Input in;
-    int err = in.open(path_);
-    if (err < 0) {
-        fail("cannot open " + path_ + ": " + averror(err));
-        return false;
-    }
-    const int video = av_find_best_stream(in.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    std::string problem;
+    const int video = openPictureTrack(in, path_, false, problem);
     if (video < 0) {
-        fail(path_ + " has no picture track");
+        fail(problem);
         return false;
     }
+    int err = 0;
     const AVStream* vs = in.fmt->streams[video];
     info.width = vs->codecpar->width;
     info.height = vs->codecpar->height;
@@ -347,16 +355,13 @@ bool VideoDecoder::open(Info& info) {
 // when decoding stopped on an error (the reason is in error()).
 bool VideoDecoder::decodePictures() {
     Input in;
-    int err = in.open(path_);
-    if (err < 0) {
-        fail("cannot open " + path_ + " again: " + averror(err));
-        return false;
-    }
-    const int video = av_find_best_stream(in.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    std::string problem;
+    const int video = openPictureTrack(in, path_, true, problem);
     if (video < 0) {
-        fail(path_ + " has no picture track");
+        fail(problem);
         return false;
     }
+    int err = 0;
     for (unsigned i = 0; i < in.fmt->nb_streams; ++i)
         in.fmt->streams[i]->discard = int(i) == video ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     const AVStream* st = in.fmt->streams[video];

@@ -38,7 +38,7 @@
 #include "shell/clsPages.h"
 #include "shell/clsSplashScreens.h"
 #include "support/ScopedEnv.h"
-#include "support/ShippedAppFixture.h"
+#include "support/ShippedAppRun.h"
 
 namespace fs = std::filesystem;
 
@@ -141,54 +141,21 @@ std::pair<int, int> matchPicture(const pb::BitmapData& shot, const pb::Bitmap& s
     return {matched, compared};
 }
 
-class EndToEndTest : public ShippedAppFixture {
+class EndToEndTest : public ShippedAppRun {
 protected:
-    void SetUp() override {
-        ShippedAppFixture::SetUp();
-        shots = fs::temp_directory_path() / ("pb-e2e-shots-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(shots);
-    }
-    void TearDown() override {
-        ShippedAppFixture::TearDown();
-        if (!std::getenv("PB_E2E_KEEP_SHOTS")) fs::remove_all(shots);
-    }
+    EndToEndTest() : ShippedAppRun("pb-e2e-shots") {}
 
     // The app exactly as its entry point starts it.
     void startApp() { main = BookApp::start(host.stage()); }
-    template <class Fn>
-    bool stepUntil(Fn done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) host.step();
-        return done();
-    }
-    // The narration plays on the real (dummy) audio device, whose position moves in wall time:
-    // frames are stepped at their own pace here so app time and the recording stay together.
-    template <class Fn>
-    bool stepInRealTimeUntil(Fn done, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            host.step();
-            std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / host.stage().frameRate()));
-        }
-        return done();
-    }
-    // Writes the screenshot of this moment as a PNG file and reads the file back.
+    // Writes the screenshot of this moment as a PNG file and reads the file back, whole.
     pb::BitmapDataPtr shot(const std::string& name) {
-        const fs::path path = shots / (name + ".png");
-        EXPECT_TRUE(host.saveScreenshot(path.string())) << name;
-        auto picture = pb::BitmapData::load(path.string());
-        EXPECT_TRUE(picture) << path << " could not be read back";
+        auto picture = ShippedAppRun::shot(name);
+        EXPECT_TRUE(picture) << shots / (name + ".png") << " could not be read back";
         if (picture) {
             EXPECT_EQ(picture->width(), 1024);
             EXPECT_EQ(picture->height(), 768);
         }
         return picture;
-    }
-    void tap(const pb::DisplayObjectPtr& object) {
-        ASSERT_TRUE(object);
-        const pb::Rect r = object->getBounds(&host.stage());
-        host.press(r.x + r.width / 2, r.y + r.height / 2);
-        host.release(r.x + r.width / 2, r.y + r.height / 2);
     }
     clsPages& pages() { return *main->cPages; }
     ZND_BookPage* shown() { return pages().CurrentPage.get(); }
@@ -240,9 +207,6 @@ protected:
         tap(bar.mcHitArea_Open1);
         ASSERT_TRUE(stepUntil([&] { return bar.y() == bar.MinY; }, 40)) << "the bar did not open";
     }
-
-    pb::HeadlessHost host{1024, 768};  // screen pixels are stage units
-    fs::path shots;
 };
 
 }  // namespace

@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using screenchecks::differing;
+using screenchecks::findByName;
 using screenchecks::isFailureLine;
 
 class WhackaRaddishEndToEndTest : public ShippedAppRun {
@@ -54,15 +55,6 @@ protected:
             }
         }
         return g.counter == WhackaRaddish::TARGET;
-    }
-    static pb::DisplayObjectPtr findByName(const pb::DisplayObjectPtr& in, const std::string& name) {
-        auto box = std::dynamic_pointer_cast<pb::DisplayObjectContainer>(in);
-        if (!box) return nullptr;
-        for (const auto& child : box->children()) {
-            if (child->name() == name) return child;
-            if (auto found = findByName(child, name)) return found;
-        }
-        return nullptr;
     }
     void expectNoFailureLines() {
         std::vector<std::string> failures;

@@ -16,7 +16,8 @@
 #include "shell/BookApp.h"
 #include "shell/clsMain.h"
 #include "shell/clsPages.h"
-#include "support/ShippedAppFixture.h"
+#include "support/HeadlessAppFixture.h"
+#include "support/ScreenChecks.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +27,7 @@ using bridge_fixture::kSolutions;
 // A wrong answer per round: a shape dropped on a gap it does not fit.
 const std::pair<int, int> kWrong[5] = {{}, {3, 4}, {2, 3}, {5, 4}, {4, 9}};
 
-class BridgeGameAppTest : public ShippedAppFixture {
+class BridgeGameAppTest : public HeadlessAppFixture {
 protected:
     /// Frames, a millisecond apart in real time, until `done` (the intro plays on the sound
     /// driver's clock), for at most `seconds`.
@@ -37,11 +38,6 @@ protected:
             host.step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return done();
-    }
-    template <class Fn>
-    bool stepUntil(Fn done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) host.step();
         return done();
     }
     BridgeGame* game() { return dynamic_cast<BridgeGame*>(main->cPages->CurrentPage.get()); }
@@ -71,15 +67,6 @@ protected:
         const fs::path path = fs::temp_directory_path() / ("pb-bridge-" + name + ".png");
         EXPECT_TRUE(host.saveScreenshot(path.string())) << name;
         return pb::BitmapData::load(path.string());
-    }
-    static pb::DisplayObjectPtr findByName(const pb::DisplayObjectPtr& in, const std::string& name) {
-        auto box = std::dynamic_pointer_cast<pb::DisplayObjectContainer>(in);
-        if (!box) return nullptr;
-        for (const auto& child : box->children()) {
-            if (child->name() == name) return child;
-            if (auto found = findByName(child, name)) return found;
-        }
-        return nullptr;
     }
     /// Screen pixels of a colour inside an object's bounds, every third one looked at.
     static int pixelsOf(const pb::BitmapData& screen, const pb::Rect& r, uint32_t rgb, int tolerance = 24) {
@@ -135,8 +122,6 @@ protected:
             }
         }
     }
-
-    pb::HeadlessHost host{1024, 768};
 };
 
 }  // namespace
@@ -149,7 +134,7 @@ TEST_F(BridgeGameAppTest, OpenedFromTheGamesMenuPlayedToItsSummaryAndBackToTheMa
     ASSERT_TRUE(stepUntil([&] { return bar.y() == bar.MinY; }, 40)) << "the bar did not open";
     tap(centreOf(bar.btnArcade));
     ASSERT_TRUE(stepUntil([&] { return bar.ArcadeMenu->Opened; }, 40));
-    auto slot = findByName(bar.ArcadeMenu, "button_2");
+    auto slot = screenchecks::findByName(bar.ArcadeMenu, "button_2");
     ASSERT_TRUE(slot) << "the games menu has the bridge game's slot";
     tap(centreOf(slot));
     ASSERT_TRUE(waitUntil([&] { return game() && !main->cPages->Fading; })) << "the bridge game did not open";

@@ -1,5 +1,5 @@
 // Checks the end-to-end runs share: the app's own failure lines, pixels that changed between two
-// screenshots, and a point on what an object draws.
+// screenshots, a point on what an object draws, and an object found by name below another.
 #pragma once
 #include <algorithm>
 #include <cctype>
@@ -9,6 +9,7 @@
 
 #include "platform/BitmapData.h"
 #include "platform/DisplayObject.h"
+#include "platform/DisplayObjectContainer.h"
 #include "platform/Geometry.h"
 
 namespace screenchecks {
@@ -50,6 +51,17 @@ inline std::optional<pb::Point> pointOn(const pb::DisplayObject& object, const p
                 if (d < bestDistance) bestDistance = d, best = pb::Point{x, y};
             }
     return best;
+}
+
+/// The first object named `name` below `in`, depth first; null when there is none.
+inline pb::DisplayObjectPtr findByName(const pb::DisplayObjectPtr& in, const std::string& name) {
+    auto box = std::dynamic_pointer_cast<pb::DisplayObjectContainer>(in);
+    if (!box) return nullptr;
+    for (const auto& child : box->children()) {
+        if (child->name() == name) return child;
+        if (auto found = findByName(child, name)) return found;
+    }
+    return nullptr;
 }
 
 }  // namespace screenchecks

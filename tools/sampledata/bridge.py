@@ -15,7 +15,7 @@ from . import atlas, audio, shapes
 from .bridge_files import FIREWORKS, FOLDER, SCENE, SOUNDS
 from .canvas import Canvas, darker, lighter
 from .shapes import INK, WHITE
-from .texts import E, render
+from .texts import E, write_library
 
 SIDE = 133              # squares and right-angled triangles; the width of the equilateral ones
 TRI_H = 115             # height of the equilateral triangles
@@ -290,9 +290,6 @@ def write(w, save_png, header_comment):
         frames = {str(i + 1): vehicle_frame(body, driver, ears, height, i) for i in range(8)}
         atlas.build(frames, w.path(FOLDER + name + ".png"), w.path(FOLDER + name + ".json"), width=660,
                     colours=128, save=save_png)
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<!-- %s -->" % header_comment]
-    lines.extend(render(scene_library()))
-    with open(w.path(SCENE), "w", encoding="utf-8", newline="\n") as out:
-        out.write("\n".join(lines) + "\n")
+    write_library(scene_library(), w.path(SCENE), header_comment)
     for path, samples, kbps in sounds():
         audio.encode_mp3(samples, w.path(path), kbps=kbps)

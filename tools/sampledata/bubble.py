@@ -12,7 +12,7 @@ import os
 from . import atlas, audio, props
 from .canvas import Canvas, darker, lighter
 from .shapes import INK
-from .texts import E, render
+from .texts import E, write_library
 
 FOLDER = "images/pages/page04/"
 SOUNDS = "sounds/games/"
@@ -202,10 +202,7 @@ def write(w, save_png, header_comment):
         save_png(still(draw, size), w.path(FOLDER + file_name), colours=64)
     for path, samples, kbps in sounds():
         audio.encode_mp3(samples, w.path(path), kbps=kbps)
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<!-- %s -->" % header_comment]
-    lines.extend(render(scene_library()))
-    with open(w.path(SCENE), "w", encoding="utf-8", newline="\n") as out:
-        out.write("\n".join(lines) + "\n")
+    write_library(scene_library(), w.path(SCENE), header_comment)
 
 
 def sound_paths():

@@ -13,7 +13,7 @@ import random
 from . import audio, shapes
 from .canvas import Canvas, darker, lighter
 from .shapes import INK, WHITE
-from .texts import E, render
+from .texts import E, write_library
 
 from .colouring_files import FOLDER, SCENE
 CANVAS_W, CANVAS_H = 1366, 768
@@ -535,9 +535,6 @@ def write(w, save_png, header_comment):
         save_png(picture, w.path(FOLDER + name + ".png"), colours=255)
         with open(w.path(FOLDER + name + ".xml"), "w", encoding="utf-8", newline="\n") as out:
             out.write(xml)
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<!-- %s -->" % header_comment]
-    lines.extend(render(scene_library()))
-    with open(w.path(SCENE), "w", encoding="utf-8", newline="\n") as out:
-        out.write("\n".join(lines) + "\n")
+    write_library(scene_library(), w.path(SCENE), header_comment)
     for path, samples in sounds():
         audio.encode_mp3(audio.fade_out(audio.normalise(samples)), w.path(path), kbps=32)

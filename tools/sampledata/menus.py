@@ -1,7 +1,7 @@
 """The scenes of the screens around the book: main menu, navigation bar and its thumbnail menus,
 and the upsell last page, in the clip-library format (docs/clip-library.md)."""
 
-from .texts import E, render
+from .texts import E, write_library
 
 ART_X = -171
 
@@ -157,10 +157,7 @@ def upsell_library():
 
 
 def write(path, library, header_comment):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<!-- %s -->" % header_comment]
-    lines.extend(render(library))
-    with open(path, "w", encoding="utf-8", newline="\n") as out:
-        out.write("\n".join(lines) + "\n")
+    write_library(library, path, header_comment)
 
 
 def make(w, header_comment):

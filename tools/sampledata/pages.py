@@ -6,7 +6,7 @@ from . import audio, props, shapes
 from .canvas import Canvas, darker, lighter
 from .pictures import BERRY, CREAM, GRASS, GRASS_DARK, OCEAN, SKY, SKY_LOW, SUN
 from .shapes import INK
-from .texts import E, PAGES, render
+from .texts import E, PAGES, write_library
 
 ART_X, ART_W, ART_H = -171, 1366, 768
 
@@ -351,7 +351,4 @@ def scene_library(page):
 
 
 def write_scene(page, path, header_comment):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<!-- %s -->" % header_comment]
-    lines.extend(render(scene_library(page)))
-    with open(path, "w", encoding="utf-8", newline="\n") as out:
-        out.write("\n".join(lines) + "\n")
+    write_library(scene_library(page), path, header_comment)

@@ -49,6 +49,14 @@ def write_xml(root, path, header_comment=None):
         out.write("\n".join(lines) + "\n")
 
 
+def write_library(library, path, header_comment):
+    """A scene file: the clip library under its declaration and the generator's comment."""
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<!-- %s -->" % header_comment]
+    lines.extend(render(library))
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write("\n".join(lines) + "\n")
+
+
 GENERATED = "Made by tools/make_sample_data.py; edit the generator, not this file."
 
 # --- app.xml -----------------------------------------------------------------------------------

@@ -14,7 +14,7 @@ from . import atlas, audio
 from .canvas import Canvas, darker, lighter
 from .props import creature
 from .shapes import INK
-from .texts import E, render
+from .texts import E, write_library
 
 FOLDER = "images/pages/WhackaRaddish/"
 SHARED = "images/games/"
@@ -329,10 +329,7 @@ def write(w, save_png, header_comment):
     write_dancers(w, save_png)
     for path, samples, kbps in sounds():
         audio.encode_mp3(samples, w.path(path), kbps=kbps)
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<!-- %s -->" % header_comment]
-    lines.extend(render(scene_library()))
-    with open(w.path(SCENE), "w", encoding="utf-8", newline="\n") as out:
-        out.write("\n".join(lines) + "\n")
+    write_library(scene_library(), w.path(SCENE), header_comment)
 
 
 def expected_files():

@@ -328,22 +328,15 @@ void WhackaRaddish::Destroy() {
         if (*sound) (*sound)->Destroy();
     for (auto& sound : numberSounds)
         if (sound) sound->Destroy();
-    if (TitleBar) {
-        TitleBar->destroy();
-        TitleBar.reset();
-    }
-    if (IntroText) {
-        IntroText->destroy();
-        IntroText.reset();
-    }
-    if (Finale) {
-        Finale->destroy();
-        Finale.reset();
-    }
-    if (EndOfLevel) {
-        EndOfLevel->destroy();
-        EndOfLevel.reset();
-    }
+    auto drop = [](auto& part) {
+        if (!part) return;
+        part->destroy();
+        part.reset();
+    };
+    drop(TitleBar);
+    drop(IntroText);
+    drop(Finale);
+    drop(EndOfLevel);
     if (timer) {
         timer->Kill();
         timer.reset();
