@@ -71,13 +71,9 @@ protected:
     pb::Rect boundsOf(const Entry& e) { return e.Container->getBounds(&host.stage()); }
     // Turns by an arrow once it has faded in; the page index after the turn.
     int turn(const std::shared_ptr<clsStandardButton>& arrow) {
-        EXPECT_TRUE(stepUntil([&] { return arrow->visible() && arrow->alpha() >= 1; }, 200)) << "no arrow";
-        tap(arrow);
-        EXPECT_TRUE(stepUntil([&] { return pages().AutoPageTurn_InProgress != nullptr; }, 120)) << "no turn";
-        EXPECT_TRUE(stepUntil([&] { return !pages().AutoPageTurn_InProgress; }, 60));
-        host.step(2);
+        const int at = turnBy(*arrow, 120);
         seen.push_back(std::weak_ptr<ZND_BookPage>(pages().CurrentPage));
-        return main->CurrentPage;
+        return at;
     }
     int storyPagesAlive() const {
         int alive = 0;
@@ -107,13 +103,8 @@ protected:
 
 TEST_F(StoryPropsEndToEndTest, ReadToMeThroughTheStoryPagesWithPropsTappedHintsShownAndOnePageAlive) {
     main = BookApp::start(host.stage());
-    ASSERT_TRUE(stepUntil([&] { return !main->cSplashScreens && !main->bmBlack && main->cMainMenu; }, 900));
-    auto menu = std::dynamic_pointer_cast<ZND_MainMenu>(main->cMainMenu);
-    ASSERT_TRUE(menu && menu->btnReadToMe);
-    tap(menu->btnReadToMe);
-    host.step(10);
-    tap(menu->btnReadToMe);
-    ASSERT_TRUE(stepUntil([&] { return main->CurrentPage == 0 && !pages().AutoPageTurn_InProgress; }, 300));
+    ASSERT_TRUE(runToMainMenu());
+    ASSERT_TRUE(openReadToMe());
     seen.push_back(std::weak_ptr<ZND_BookPage>(pages().CurrentPage));
     ASSERT_TRUE(page());
     EXPECT_EQ(page()->pageName, "Page01");

@@ -63,29 +63,15 @@ protected:
         EXPECT_TRUE(failures.empty()) << "first failure line: " << (failures.empty() ? "" : failures.front());
     }
     WhackaRaddish* game() { return dynamic_cast<WhackaRaddish*>(pages().CurrentPage.get()); }
-    // Turns by the next arrow once it has faded in; the page index after the turn.
-    int turnNext() {
-        auto arrow = pages().PageTurnArrowNext;
-        EXPECT_TRUE(stepUntil([&] { return arrow->visible() && arrow->alpha() >= 1; }, 200)) << "no arrow";
-        tap(arrow);
-        EXPECT_TRUE(stepUntil([&] { return pages().AutoPageTurn_InProgress != nullptr; }, 200)) << "no turn";
-        EXPECT_TRUE(stepUntil([&] { return !pages().AutoPageTurn_InProgress; }, 60));
-        host.step(2);
-        return main->CurrentPage;
-    }
+    int turnNext() { return turnBy(*pages().PageTurnArrowNext); }
 };
 
 }  // namespace
 
 TEST_F(WhackaRaddishEndToEndTest, FromPageThreeByTheNextArrowThroughTwentyRadishesToThePageAfter) {
     main = BookApp::start(host.stage());
-    ASSERT_TRUE(stepUntil([&] { return !main->cSplashScreens && !main->bmBlack && main->cMainMenu; }, 900));
-    auto menu = std::dynamic_pointer_cast<ZND_MainMenu>(main->cMainMenu);
-    ASSERT_TRUE(menu && menu->btnReadToMe);
-    tap(menu->btnReadToMe);
-    host.step(10);
-    tap(menu->btnReadToMe);
-    ASSERT_TRUE(stepUntil([&] { return main->CurrentPage == 0 && !pages().AutoPageTurn_InProgress; }, 300));
+    ASSERT_TRUE(runToMainMenu());
+    ASSERT_TRUE(openReadToMe());
     EXPECT_EQ(turnNext(), 1);
     EXPECT_EQ(turnNext(), 2);
     ASSERT_EQ(pages().CurrentPage->pageName, "Page03");

@@ -4,8 +4,11 @@
 #include <chrono>
 #include <thread>
 
+#include "kit/clsStandardButton.h"
+#include "menus/ZND_MainMenu.h"
 #include "platform/DisplayObject.h"
 #include "platform/HeadlessHost.h"
+#include "shell/clsPages.h"
 #include "support/ShippedAppFixture.h"
 
 class HeadlessAppFixture : public ShippedAppFixture {
@@ -36,6 +39,26 @@ protected:
     /// Steps until the splash has handed over to the main menu.
     bool runToMainMenu() {
         return stepUntil([&] { return main->cMainMenu && !main->cSplashScreens && !main->bmBlack; }, 900);
+    }
+    /// From the main menu: the read-to-me star tapped twice within its glow, then frames until
+    /// the first page is shown and its turn is over; whether it was.
+    bool openReadToMe() {
+        auto menu = std::dynamic_pointer_cast<ZND_MainMenu>(main->cMainMenu);
+        if (!menu || !menu->btnReadToMe) return false;
+        tap(*menu->btnReadToMe);
+        host.step(10);
+        tap(*menu->btnReadToMe);
+        return stepUntil([&] { return main->CurrentPage == 0 && !main->cPages->AutoPageTurn_InProgress; }, 300);
+    }
+    /// Turns by a page arrow once it has faded in, the turn starting within `startLimit` frames
+    /// of the tap; the page index after the turn.
+    int turnBy(const clsStandardButton& arrow, int startLimit = 200) {
+        EXPECT_TRUE(stepUntil([&] { return arrow.visible() && arrow.alpha() >= 1; }, 200)) << "no arrow";
+        tap(arrow);
+        EXPECT_TRUE(stepUntil([&] { return main->cPages->AutoPageTurn_InProgress != nullptr; }, startLimit)) << "no turn";
+        EXPECT_TRUE(stepUntil([&] { return !main->cPages->AutoPageTurn_InProgress; }, 60));
+        host.step(2);
+        return main->CurrentPage;
     }
 
     pb::HeadlessHost host{1024, 768};
